@@ -1,0 +1,17 @@
+#include "Device.h"
+
+#include "link/SerialPort.h"
+
+namespace palvex {
+
+Device::Device(const std::string& portName, std::string databasePath, PortTimeouts timeouts)
+    : m_link(std::make_unique<SerialPort>(portName, timeouts)),
+      m_commands(m_link),
+      m_databasePath(std::move(databasePath)) {}
+
+const char* Device::keepText(std::string text) {
+    m_returnedText = std::move(text);
+    return m_returnedText.c_str();
+}
+
+}  // namespace palvex
