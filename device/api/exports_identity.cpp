@@ -55,7 +55,9 @@ PalvexDeviceHandle NewPalvexDevice(const char* portName, const char* databasePat
     return nullptr;
 }
 
-void DeletePalvexDevice(PalvexDeviceHandle device) { delete deviceOf(device); }
+void DeletePalvexDevice(PalvexDeviceHandle device) {
+    delete deviceOf(device);
+}
 
 int32_t PalvexDeviceSetCodePage(PalvexDeviceHandle device, const char* codePage) {
     return guarded(__func__, device, int32_t{0}, [&](Device& d) {
@@ -65,15 +67,13 @@ int32_t PalvexDeviceSetCodePage(PalvexDeviceHandle device, const char* codePage)
 }
 
 const char* PalvexDeviceGetDeviceSerial(PalvexDeviceHandle device) {
-    return guarded(__func__, device, "", [](Device& d) {
-        return d.keepText(d.commands().getSystemInfo().sernum());
-    });
+    return guarded(__func__, device, "",
+                   [](Device& d) { return d.keepText(d.commands().getSystemInfo().sernum()); });
 }
 
 const char* PalvexDeviceGetDeviceFWVersion(PalvexDeviceHandle device) {
-    return guarded(__func__, device, "", [](Device& d) {
-        return d.keepText(d.commands().getSystemInfo().swvers());
-    });
+    return guarded(__func__, device, "",
+                   [](Device& d) { return d.keepText(d.commands().getSystemInfo().swvers()); });
 }
 
 int32_t PalvexDeviceHasDeviceBluetooth(PalvexDeviceHandle device) {
@@ -92,21 +92,18 @@ int32_t PalvexDeviceGetDeviceWindow(PalvexDeviceHandle device) {
 }
 
 int32_t PalvexDeviceRW(PalvexDeviceHandle device) {
-    return withLinkCodes(__func__, device, [](Device& d) -> int32_t {
-        return d.commands().rwBegin() == 0 ? 1 : -2;
-    });
+    return withLinkCodes(__func__, device,
+                         [](Device& d) -> int32_t { return d.commands().rwBegin() == 0 ? 1 : -2; });
 }
 
 const char* PalvexDeviceGetProtocolOperator(PalvexDeviceHandle device) {
-    return guarded(__func__, device, "", [](Device& d) {
-        return d.keepText(d.commands().getProtocol().operator_());
-    });
+    return guarded(__func__, device, "",
+                   [](Device& d) { return d.keepText(d.commands().getProtocol().operator_()); });
 }
 
 const char* PalvexDeviceGetLastEmptyPersonName(PalvexDeviceHandle device) {
-    return guarded(__func__, device, "", [](Device& d) {
-        return d.keepText(d.lastEmptyPersonName.value_or(""));
-    });
+    return guarded(__func__, device, "",
+                   [](Device& d) { return d.keepText(d.lastEmptyPersonName.value_or("")); });
 }
 
 }  // extern "C"

@@ -8,7 +8,9 @@
 
 namespace palvex {
 
-inline Device* deviceOf(PalvexDeviceHandle handle) { return reinterpret_cast<Device*>(handle); }
+inline Device* deviceOf(PalvexDeviceHandle handle) {
+    return reinterpret_cast<Device*>(handle);
+}
 inline PalvexDeviceHandle handleOf(Device* device) {
     return reinterpret_cast<PalvexDeviceHandle>(device);
 }

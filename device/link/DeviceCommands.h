@@ -35,9 +35,7 @@ public:
     void setCalibration(const Calibration& c) {
         m_link.sendMessage(FrameType::CmdSetCalibration, c);
     }
-    SystemControl getSystemControl() {
-        return get<SystemControl>(FrameType::CmdGetSystemControl);
-    }
+    SystemControl getSystemControl() { return get<SystemControl>(FrameType::CmdGetSystemControl); }
     void setSystemControl(const SystemControl& c) {
         m_link.sendMessage(FrameType::CmdSetSystemControl, c);
     }
@@ -61,9 +59,7 @@ public:
     MeasurementList getMeasurementList() {
         return get<MeasurementList>(FrameType::CmdGetMeasurementList);
     }
-    void deleteMeasurement(uint64_t uid) {
-        m_link.sendValue(FrameType::CmdDeleteMeasurement, uid);
-    }
+    void deleteMeasurement(uint64_t uid) { m_link.sendValue(FrameType::CmdDeleteMeasurement, uid); }
     Measurement getMeasurement(uint64_t uid) {
         return m_link.requestMessage<Measurement>(FrameType::CmdGetMeasurement, uid);
     }

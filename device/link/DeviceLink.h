@@ -68,9 +68,10 @@ public:
         Reply reply;
         do {
             reply = toReply(type, receive(type));
-        } while (reply.accepted() && message.ParseFromArray(reply.body().data(),
-                                                            static_cast<int>(reply.body().size())) &&
-                 message.uid() != uid);
+        } while (
+            reply.accepted() &&
+            message.ParseFromArray(reply.body().data(), static_cast<int>(reply.body().size())) &&
+            message.uid() != uid);
         parseBody(reply, message);
         return message;
     }

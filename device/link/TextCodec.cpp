@@ -3,6 +3,7 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <stdexcept>
@@ -16,6 +17,22 @@ using google::protobuf::Message;
 using google::protobuf::Reflection;
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+
+// Bytes of the UTF-8 character at `s`: a whole well-formed character that the target code
+// page lacks is replaced once; a malformed byte is replaced on its own.
+std::size_t utf8CharacterLength(const char* s, std::size_t left) {
+    auto lead = static_cast<unsigned char>(s[0]);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length > left) {
+        return 1;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            return 1;
+        }
+    }
+    return length;
+}
 
 // Runs iconv over the whole input; on a byte sequence it cannot convert it emits
 // `replacement` and skips one input byte (one character on the UTF-8 side).
@@ -36,12 +53,7 @@ std::string convert(iconv_t cd, std::string_view in, std::string_view replacemen
         }
         // EILSEQ or EINVAL: skip the offending character.
         out.append(replacement);
-        std::size_t skip = 1;
-        if (inputIsUtf8) {
-            auto lead = static_cast<unsigned char>(*src);
-            skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-            skip = std::min(skip, srcLeft);
-        }
+        std::size_t skip = inputIsUtf8 ? utf8CharacterLength(src, srcLeft) : 1;
         src += skip;
         srcLeft -= skip;
     }
@@ -82,8 +94,10 @@ TextCodec::TextCodec(const std::string& codePage)
       m_fromDevice(iconv_open("UTF-8", codePage.c_str())) {
     if (m_toDevice == reinterpret_cast<iconv_t>(-1) ||
         m_fromDevice == reinterpret_cast<iconv_t>(-1)) {
-        if (m_toDevice != reinterpret_cast<iconv_t>(-1)) iconv_close(m_toDevice);
-        if (m_fromDevice != reinterpret_cast<iconv_t>(-1)) iconv_close(m_fromDevice);
+        if (m_toDevice != reinterpret_cast<iconv_t>(-1))
+            iconv_close(m_toDevice);
+        if (m_fromDevice != reinterpret_cast<iconv_t>(-1))
+            iconv_close(m_fromDevice);
         throw std::invalid_argument("unknown code page " + codePage);
     }
 }
