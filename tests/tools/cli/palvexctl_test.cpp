@@ -1,0 +1,77 @@
+// palvexctl as a lab script runs it: the real binary against the emulator.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "EmulatorProcess.h"
+
+namespace palvex::test {
+namespace {
+
+struct Run {
+    int exitCode;
+    std::string output;  // standard output and error together
+};
+
+Run palvexctl(const std::string& arguments) {
+    const std::string command = std::string(PALVEXCTL_PATH) + " " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.append(buffer, n);
+    }
+    int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+const nlohmann::json kFixture = {
+    {"systemInfo",
+     {{"version", 1}, {"sernum", "PLV-777"}, {"swvers", "3.1.4"}, {"hwvers", "4"}, {"btmac", ""}}},
+    {"window", 3}};
+
+TEST(Palvexctl, InfoPrintsTheDeviceIdentity) {
+    EmulatorProcess emulator(kFixture);
+    Run run = palvexctl("--port " + emulator.port() + " info");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Serial number:    PLV-777\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Firmware version: 3.1.4\n"), std::string::npos);
+    EXPECT_NE(run.output.find("Bluetooth:        no\n"), std::string::npos);
+    EXPECT_NE(run.output.find("Screen:           3 (home screen)\n"), std::string::npos);
+}
+
+TEST(Palvexctl, FailuresExitNonZeroWithAMessage) {
+    struct Row {
+        std::string arguments;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"info", "missing --port"},
+        {"--port /dev/palvex-no-such-port info", "cannot open the device port"},
+        {"--port /dev/null frobnicate", "unknown command 'frobnicate'"},
+        {"--port", "option --port needs a value"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments);
+        Run run = palvexctl(row.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.output.find(row.message), std::string::npos) << run.output;
+    }
+}
+
+TEST(Palvexctl, EveryCommandHasHelp) {
+    for (const char* command : {"info", "rw", "operator"}) {
+        SCOPED_TRACE(command);
+        Run run = palvexctl(std::string(command) + " --help");
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.output.find("Usage: palvexctl [options] " + std::string(command)),
+                  std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace palvex::test
