@@ -5,13 +5,14 @@
 namespace palvex::emulator {
 
 ReplyFaults FaultInjector::forReply(FrameType type) {
-    if (m_options.faultOn && *m_options.faultOn != type) {
-        return {};
-    }
     if (m_options.faultCount && m_affected >= *m_options.faultCount) {
         return {};
     }
-    ReplyFaults faults{m_options.fault, std::nullopt, m_options.delay};
+    ReplyFaults faults;
+    if (!m_options.faultOn || *m_options.faultOn == type) {
+        faults.fault = m_options.fault;
+        faults.delay = m_options.delay;
+    }
     if (auto it = m_options.refusals.find(type); it != m_options.refusals.end()) {
         faults.refusal = it->second;
     }

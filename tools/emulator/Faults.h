@@ -39,8 +39,8 @@ struct FaultOptions {
     Fault fault = Fault::None;
     std::map<FrameType, uint8_t> refusals;  // request type -> reply code, sent without body
     Milliseconds delay{0};                  // before each affected reply
-    std::optional<FrameType> faultOn;       // only requests of this type are affected
-    std::optional<int> faultCount;          // only the first N affected replies
+    std::optional<FrameType> faultOn;       // fault and delay hit only requests of this type
+    std::optional<int> faultCount;          // only the first N affected replies, refusals too
 };
 
 // What happens to the reply of one request.

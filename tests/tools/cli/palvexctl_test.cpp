@@ -11,12 +11,12 @@
 namespace palvex::test {
 namespace {
 
-struct Run {
+struct CommandResult {
     int exitCode;
     std::string output;  // standard output and error together
 };
 
-Run palvexctl(const std::string& arguments) {
+CommandResult palvexctl(const std::string& arguments) {
     const std::string command = std::string(PALVEXCTL_PATH) + " " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string output;
@@ -36,7 +36,7 @@ const nlohmann::json kFixture = {
 
 TEST(Palvexctl, InfoPrintsTheDeviceIdentity) {
     EmulatorProcess emulator(kFixture);
-    Run run = palvexctl("--port " + emulator.port() + " info");
+    CommandResult run = palvexctl("--port " + emulator.port() + " info");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Serial number:    PLV-777\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Firmware version: 3.1.4\n"), std::string::npos);
@@ -57,7 +57,7 @@ TEST(Palvexctl, FailuresExitNonZeroWithAMessage) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.arguments);
-        Run run = palvexctl(row.arguments);
+        CommandResult run = palvexctl(row.arguments);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.output.find(row.message), std::string::npos) << run.output;
     }
@@ -66,7 +66,7 @@ TEST(Palvexctl, FailuresExitNonZeroWithAMessage) {
 TEST(Palvexctl, EveryCommandHasHelp) {
     for (const char* command : {"info", "rw", "operator"}) {
         SCOPED_TRACE(command);
-        Run run = palvexctl(std::string(command) + " --help");
+        CommandResult run = palvexctl(std::string(command) + " --help");
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_NE(run.output.find("Usage: palvexctl [options] " + std::string(command)),
                   std::string::npos);

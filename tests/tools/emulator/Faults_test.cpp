@@ -32,12 +32,17 @@ TEST(Faults, RestrictorsLimitTheFaultToTheFirstRepliesOfOneType) {
     EXPECT_EQ(retry.delay, Milliseconds::zero());
 }
 
-TEST(Faults, RefusalAppliesOnlyToItsType) {
+// A refusal names its own type, so --fault-on (aimed at the other faults) does not narrow it;
+// --fault-count does.
+TEST(Faults, RefusalAppliesToItsTypeAndCountsTowardsTheFaultCount) {
     FaultOptions options;
     options.refusals[FrameType::CmdSetSettings] = 4;
+    options.faultOn = FrameType::CmdGetPerson;
+    options.faultCount = 1;
     FaultInjector faults(options);
-    EXPECT_EQ(faults.forReply(FrameType::CmdSetSettings).refusal, 4);
     EXPECT_EQ(faults.forReply(FrameType::CmdSetCalibration).refusal, std::nullopt);
+    EXPECT_EQ(faults.forReply(FrameType::CmdSetSettings).refusal, 4);
+    EXPECT_EQ(faults.forReply(FrameType::CmdSetSettings).refusal, std::nullopt);
 }
 
 }  // namespace
