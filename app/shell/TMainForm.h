@@ -8,4 +8,7 @@ class TMainForm : public QMainWindow {
 
 public:
     explicit TMainForm(QWidget* parent = nullptr);
+
+    // Asks the device on `port` for its serial number and shows it in the status bar.
+    void showDevice(const QString& port);
 };
