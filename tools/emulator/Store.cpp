@@ -1,5 +1,6 @@
 #include "Store.h"
 
+#include <google/protobuf/descriptor.h>
 #include <google/protobuf/stubs/strutil.h>
 
 #include <fstream>
@@ -9,6 +10,8 @@
 
 namespace palvex::emulator {
 namespace {
+
+using google::protobuf::FieldDescriptor;
 
 template <class M>
 void readMessage(const nlohmann::json& fixture, const char* key, M& message) {
@@ -66,6 +69,32 @@ void readTestRun(const nlohmann::json& json, TestRun& run) {
     run.withDecoderGraph = json.value("withDecoderGraph", run.withDecoderGraph);
 }
 
+// Sets every singular field that has a schema default to that default, so replies carry the
+// values explicitly, as the device's do.
+void setSchemaDefaults(google::protobuf::Message& message) {
+    const auto* descriptor = message.GetDescriptor();
+    const auto* reflection = message.GetReflection();
+    for (int i = 0; i < descriptor->field_count(); ++i) {
+        const auto* field = descriptor->field(i);
+        if (field->is_repeated() || !field->has_default_value()) {
+            continue;
+        }
+        switch (field->cpp_type()) {
+            case FieldDescriptor::CPPTYPE_INT32:
+                reflection->SetInt32(&message, field, field->default_value_int32());
+                break;
+            case FieldDescriptor::CPPTYPE_UINT32:
+                reflection->SetUInt32(&message, field, field->default_value_uint32());
+                break;
+            case FieldDescriptor::CPPTYPE_BOOL:
+                reflection->SetBool(&message, field, field->default_value_bool());
+                break;
+            default:
+                break;  // the settings messages hold no other defaulted types
+        }
+    }
+}
+
 }  // namespace
 
 Store defaultStore() {
@@ -75,6 +104,9 @@ Store defaultStore() {
     store.systemInfo.set_swvers("2.4.1");
     store.systemInfo.set_hwvers("3");
     store.systemInfo.set_btmac("00:11:22:33:44:55");
+    setSchemaDefaults(store.settings);
+    setSchemaDefaults(store.calibration);
+    setSchemaDefaults(store.systemControl);
     auto& result = store.calibrationRun.result;
     result.set_uid(2);
     result.set_successful(true);

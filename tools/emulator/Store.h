@@ -45,7 +45,8 @@ struct Store {
 };
 
 // A device fresh from the factory: serial number PLV-000001, firmware 2.4.1, on its home
-// screen, with default settings and no records.
+// screen, settings, calibration and system control at their schema defaults (set explicitly),
+// no records.
 Store defaultStore();
 
 // The fixture document; keys it lacks keep the values of defaultStore(). Throws

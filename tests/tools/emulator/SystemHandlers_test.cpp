@@ -10,6 +10,7 @@ namespace {
 // keeps everything else, so a later read shows the old values beside the new ones.
 TEST(SystemHandlers, SettingsStoreMergesSentFieldsAndKeepsTheRest) {
     Store store = defaultStore();
+    store.settings.Clear();
     store.settings.set_brightness(100);
     store.settings.set_timezone("EET-2EEST,M3.5.0/3,M10.5.0/4");
     // A field of newer firmware that this schema does not know must survive as well.
