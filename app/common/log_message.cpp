@@ -1,0 +1,133 @@
+#include "log_message.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <array>
+#include <atomic>
+#include <mutex>
+
+#include "MessageSink.h"
+#include "settings.h"
+
+namespace palvex {
+namespace {
+
+constexpr std::array<const char*, 5> kindNames = {"mlApp", "mlData", "mlRead", "mlVQPlus",
+                                                  "mlDebug"};
+constexpr std::array<const char*, 4> typeNames = {"mmInf", "mmWrn", "mmErr", "mmNth"};
+// The path setting of each kind; mlDebug goes to no file.
+constexpr std::array<const char*, 4> pathKeys = {"log.app", "log.data", "log.read", "log.vqcl"};
+// The cached settings are read again on every 12th message.
+constexpr int refreshAfter = 10;
+
+std::atomic<MessageSink*> messageSink{nullptr};
+std::atomic<bool> messageLoopEnded{false};
+
+// The cached settings and the file writes share one lock.
+struct LogState {
+    std::mutex lock;
+    std::array<QString, pathKeys.size()> paths;
+    QString format;
+    int refreshCounter = -1;
+    QString folder;
+};
+
+LogState& state() {
+    static LogState instance;
+    return instance;
+}
+
+QString defaultFolder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+        .filePath(QStringLiteral("logs"));
+}
+
+QString formatLine(const QString& format, const QDateTime& now, const QString& line) {
+    QString result = format;
+    result.replace(QLatin1String("%D"), now.toString(QStringLiteral("yyyy-MM-dd")));
+    result.replace(QLatin1String("%T"), now.toString(QStringLiteral("HH:mm:ss.zzz")));
+    result.replace(QLatin1String("%M"), line);
+    return result;
+}
+
+void appendLine(const QString& path, const QString& line) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        file.write(line.toUtf8() + '\n');
+    }
+}
+
+}  // namespace
+
+void setMessageSink(MessageSink* sink) {
+    messageSink.store(sink);
+}
+
+void setLogFolder(const QString& folder) {
+    LogState& log = state();
+    std::lock_guard guard(log.lock);
+    log.folder = folder;
+}
+
+void setMessageLoopEnded(bool ended) {
+    messageLoopEnded.store(ended);
+}
+
+QString composeLogLine(const QString& text, TMyLogTypes kinds, TMyMsgType type) {
+    QStringList names;
+    for (std::size_t i = 0; i < kindNames.size(); ++i) {
+        if (kinds & (1u << i)) {
+            names << QLatin1String(kindNames[i]);
+        }
+    }
+    return QLatin1Char('[') + names.join(QStringLiteral(", ")) + QStringLiteral("] [") +
+           QLatin1String(typeNames[static_cast<std::size_t>(type)]) + QStringLiteral("] ") + text;
+}
+
+QString expandLogPath(const QString& pathTemplate, const QDate& day, const QString& folder) {
+    QString path = pathTemplate.trimmed();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    path.replace(QLatin1String("%y"), day.toString(QStringLiteral("yyyy")));
+    path.replace(QLatin1String("%m"), day.toString(QStringLiteral("MM")));
+    path.replace(QLatin1String("%d"), day.toString(QStringLiteral("dd")));
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(path));
+}
+
+void LogMessage(const QString& text, TMyLogTypes kinds, TMyMsgType type) {
+    if (messageLoopEnded.load()) {
+        return;
+    }
+    const QString line = composeLogLine(text, kinds, type);
+    if (type != mmNth) {
+        if (MessageSink* sink = messageSink.load()) {
+            sink->showMessage(type, text);
+        }
+    }
+
+    LogState& log = state();
+    std::lock_guard guard(log.lock);
+    if (log.refreshCounter < 0) {
+        for (std::size_t i = 0; i < pathKeys.size(); ++i) {
+            log.paths[i] = ReadSetting(QLatin1String(pathKeys[i]));
+        }
+        log.format = ReadSetting(QStringLiteral("log.format"));
+    }
+    if (++log.refreshCounter > refreshAfter) {
+        log.refreshCounter = -1;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString folder = log.folder.isEmpty() ? defaultFolder() : log.folder;
+    for (std::size_t i = 0; i < pathKeys.size(); ++i) {
+        if ((kinds & (1u << i)) && !log.paths[i].trimmed().isEmpty()) {
+            appendLine(expandLogPath(log.paths[i], now.date(), folder),
+                       formatLine(log.format, now, line));
+        }
+    }
+}
+
+}  // namespace palvex
