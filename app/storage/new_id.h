@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace palvex {
+
+// A new key for a row made by the program: UTC seconds since 1970 times 2^32
+// plus a random number from 0 to 2147483646. Keys made in the same second by
+// this process never repeat.
+qint64 NewId();
+
+}  // namespace palvex

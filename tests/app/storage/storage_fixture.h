@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <vector>
+
+#include "MessageSink.h"
+
+namespace palvex::test {
+
+// A database at the template's version, as made by the first program release
+// carrying this engine.
+void makeTemplateDatabase(const QString& path);
+// Runs statements on the file through a connection of its own.
+void execSql(const QString& path, const QString& sql);
+// Every row of a query, each as its column texts (NULL as "NULL").
+std::vector<QStringList> queryRows(const QString& path, const QString& sql);
+// Tables, columns with type, nullability, default and key, named foreign keys and indexes.
+QStringList describeSchema(const QString& path);
+// Every row of every table, in a stable order.
+QStringList dumpContent(const QString& path);
+QByteArray fileBytes(const QString& path);
+
+// Records the boxes LogMessage would show.
+class RecordingSink : public MessageSink {
+public:
+    RecordingSink() { setMessageSink(this); }
+    ~RecordingSink() override { setMessageSink(nullptr); }
+    void showMessage(TMyMsgType, const QString& text) override { shown << text; }
+    QStringList shown;
+};
+
+}  // namespace palvex::test
