@@ -1,4 +1,6 @@
 // Identity, screen, RW mode, reboot, and the three stored settings messages.
+#include <google/protobuf/unknown_field_set.h>
+
 #include "handlers.h"
 
 namespace palvex::emulator {
@@ -16,7 +18,15 @@ void addStoredMessage(HandlerTable& table, FrameType get, FrameType set, M Store
         if (!received) {
             return refuse();
         }
-        (device.store.*member).MergeFrom(*received);
+        M& stored = device.store.*member;
+        // Unknown fields would be appended, not replaced: a PC that reads, changes and stores
+        // back the whole message would double them on every store.
+        const auto& sentUnknown = received->GetReflection()->GetUnknownFields(*received);
+        auto* storedUnknown = stored.GetReflection()->MutableUnknownFields(&stored);
+        for (int i = 0; i < sentUnknown.field_count(); ++i) {
+            storedUnknown->DeleteByNumber(sentUnknown.field(i).number());
+        }
+        stored.MergeFrom(*received);
         return accept();
     };
 }

@@ -39,6 +39,20 @@ TEST(SystemHandlers, SettingsStoreMergesSentFieldsAndKeepsTheRest) {
     EXPECT_EQ(unknown.field(0).number(), kNewerFirmwareField);
 }
 
+// The PC reads the settings, changes one field and stores the whole message back, unknown
+// fields included: they must replace the stored ones, not pile up.
+TEST(SystemHandlers, StoringBackWhatWasReadLeavesTheSameBytes) {
+    Store store = defaultStore();
+    store.settings.GetReflection()->MutableUnknownFields(&store.settings)->AddVarint(30, 1);
+    HandlerHarness device(store);
+    const std::string read = device.send(FrameType::CmdGetSettings).body;
+
+    ASSERT_EQ(device.send(FrameType::CmdSetSettings, read).code, kAccepted);
+    ASSERT_EQ(device.send(FrameType::CmdSetSettings, read).code, kAccepted);
+
+    EXPECT_EQ(device.send(FrameType::CmdGetSettings).body, read);
+}
+
 TEST(SystemHandlers, MalformedStoreIsRefusedAndChangesNothing) {
     HandlerHarness device;
     device.store().calibration.set_tapforce(900);
