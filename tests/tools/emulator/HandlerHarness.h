@@ -39,6 +39,8 @@ public:
     }
 
     Store& store() { return m_store; }
+    // Every completion frame scheduled so far, in sending order.
+    std::vector<Completion> takeScheduled() { return m_schedule.takeDue(Clock::time_point::max()); }
 
 private:
     Store m_store;
