@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstring>
+#include <algorithm>
 #include <deque>
 #include <initializer_list>
 #include <span>
@@ -36,7 +36,7 @@ public:
         }
         Bytes& chunk = m_chunks.front();
         std::size_t n = std::min(size, chunk.size());
-        std::memcpy(data, chunk.data(), n);
+        std::copy_n(chunk.begin(), n, data);
         chunk.erase(chunk.begin(), chunk.begin() + static_cast<long>(n));
         if (chunk.empty() || n == 0) {
             m_chunks.pop_front();
