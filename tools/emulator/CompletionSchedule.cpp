@@ -15,11 +15,6 @@ void CompletionSchedule::cancel(Run run) {
     std::erase_if(m_pending, [run](const Completion& pending) { return pending.run == run; });
 }
 
-bool CompletionSchedule::running(Run run) const {
-    return std::any_of(m_pending.begin(), m_pending.end(),
-                       [run](const Completion& pending) { return pending.run == run; });
-}
-
 std::optional<Clock::time_point> CompletionSchedule::nextDue() const {
     if (m_pending.empty()) {
         return std::nullopt;

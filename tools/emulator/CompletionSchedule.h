@@ -27,7 +27,6 @@ public:
     // Frames due at the same time go out in the order they were added.
     void add(Completion completion);
     void cancel(Run run);
-    bool running(Run run) const;
 
     std::optional<Clock::time_point> nextDue() const;
     // Removes and returns the frames due at `now`, in sending order.

@@ -85,7 +85,7 @@ void Emulator::receiveRequest() {
         m_log.broken(recorder.bytes(), e.what());
         return;
     }
-    m_log.received(recorder.bytes(), request);
+    m_log.received(recorder.bytes(), request, m_device.rwMode);
     if (lineCut()) {
         return;
     }

@@ -113,11 +113,14 @@ FrameLog::FrameLog(const std::string& path, const TextCodec& codec)
     }
 }
 
-void FrameLog::received(std::span<const uint8_t> wire, const Frame& frame) {
+void FrameLog::received(std::span<const uint8_t> wire, const Frame& frame, bool rwMode) {
     if (!m_codec) {
         return;
     }
     auto line = frameLine("rx", frame.type, wire);
+    if (rwMode) {
+        line["rw"] = true;
+    }
     if (frame.type != FrameType::CmdUploadData) {  // file bytes: the hex says it all
         describeBody(line, requestMessage(frame.type), frame.payload, *m_codec);
     }

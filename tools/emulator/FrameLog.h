@@ -16,15 +16,17 @@ namespace palvex::emulator {
 // can read what the PC sent even while the emulator runs:
 // {"dir":"rx"|"tx", "type":"0x23", "name":"CMD_GET_PERSON", "hex":"0223…03", then "value"
 // (8-byte requests, one-byte bodies), "code" (replies and completion frames) and "message"
-// (the decoded message, texts in UTF-8)}. Bytes that are no frame are logged with name NOISE
-// (sent on purpose) or BROKEN (received, with "error").
+// (the decoded message, texts in UTF-8), and "rw":true on a request received in RW mode}. Bytes
+// that are no frame are logged with name NOISE (sent on purpose) or BROKEN (received, with
+// "error").
 class FrameLog {
 public:
     FrameLog() = default;  // logs nothing
     // Throws std::runtime_error when the file cannot be created.
     FrameLog(const std::string& path, const TextCodec& codec);
 
-    void received(std::span<const uint8_t> wire, const Frame& frame);
+    // rwMode: whether the request arrived between CMD_RW_BEGIN and CMD_RW_END.
+    void received(std::span<const uint8_t> wire, const Frame& frame, bool rwMode);
     // A reply or a completion frame; `wire` as sent, faults included.
     void sent(std::span<const uint8_t> wire, FrameType type, std::span<const uint8_t> payload);
     void noise(std::span<const uint8_t> wire);
