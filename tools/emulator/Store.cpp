@@ -102,8 +102,14 @@ Store defaultStore() {
     store.systemInfo.set_version(1);
     store.systemInfo.set_sernum("PLV-000001");
     store.systemInfo.set_swvers("2.4.1");
+    store.systemInfo.set_ucvers("1.7");
     store.systemInfo.set_hwvers("3");
     store.systemInfo.set_btmac("00:11:22:33:44:55");
+    store.systemInfo.set_mftime(1704067200);  // 2024-01-01
+    store.systemInfo.set_battery(87);
+    store.systemInfo.set_batteryvolt(3950);
+    store.systemInfo.set_temperature(251);
+    store.systemInfo.set_coil_temperature(262);
     setSchemaDefaults(store.settings);
     setSchemaDefaults(store.calibration);
     setSchemaDefaults(store.systemControl);

@@ -1,6 +1,8 @@
 // Identity, screen, RW mode, reboot, and the three stored settings messages.
 #include <google/protobuf/unknown_field_set.h>
 
+#include <ctime>
+
 #include "handlers.h"
 
 namespace palvex::emulator {
@@ -34,8 +36,13 @@ void addStoredMessage(HandlerTable& table, FrameType get, FrameType set, M Store
 }  // namespace
 
 void addSystemHandlers(HandlerTable& table) {
+    // The device's clock runs: unless the fixture fixes a time, it reports the current one.
     table[FrameType::CmdGetSystemInfo] = [](DeviceContext& device, std::span<const uint8_t>) {
-        return acceptMessage(device.store.systemInfo, device.codec);
+        SystemInfo info = device.store.systemInfo;
+        if (!info.has_time()) {
+            info.set_time(static_cast<int32_t>(std::time(nullptr)));
+        }
+        return acceptMessage(info, device.codec);
     };
     table[FrameType::CmdGetDeviceWindow] = [](DeviceContext& device, std::span<const uint8_t>) {
         return Answer{kAccepted, std::string(1, static_cast<char>(device.store.window))};
