@@ -5,7 +5,6 @@
 #                           (template followed by every upgrade section)
 # PALVEX_CONNECTION_SQL     the statements to run on every connection
 # PALVEX_DATABASE_VERSION   the version that script ends at
-include_guard(GLOBAL)
 
 set(PALVEX_DATABASE_VERSION 1.0.46)
 set(PALVEX_SQL_DIR ${CMAKE_CURRENT_LIST_DIR})
