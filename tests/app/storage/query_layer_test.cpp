@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -9,6 +10,7 @@
 #include "TDBObjectList.h"
 #include "TMyBase.h"
 #include "database_creation.h"
+#include "log_message.h"
 #include "new_id.h"
 #include "storage_fixture.h"
 
@@ -170,6 +172,27 @@ TEST_F(QueryLayerTest, TimesAreStoredAsZeroPaddedText) {
     ASSERT_TRUE(read.Open(QStringLiteral("select registreeritud from myomeeter"), {}));
     ASSERT_TRUE(read.Next());
     EXPECT_EQ(read.Fields().Item(0).AsDateTime(), time);
+}
+
+// The data and read logs are on by default, so they must never carry the values.
+TEST_F(QueryLayerTest, LogsShowStatementsButNotTheirValues) {
+    QTemporaryDir logs;
+    setLogFolder(logs.path());
+    TTissue tissue;
+    tissue.name = QStringLiteral("Secret Ülle");
+    ASSERT_EQ(tissue.Save(), dbDone);
+    ASSERT_EQ(tissue.Load(tissue.GetId()), dbDone);
+
+    QString written;
+    for (const QFileInfo& file : QDir(logs.path()).entryInfoList(QDir::Files)) {
+        written += QString::fromUtf8(test::fileBytes(file.filePath()));
+    }
+    EXPECT_TRUE(
+        written.contains(QStringLiteral("[mlData] [mmNth] SQL-data: INSERT INTO materjaligrupp "
+                                        "(materjaligrupp_id, nimetus, indeks) "
+                                        "VALUES (?, ?, ?)")));
+    EXPECT_TRUE(written.contains(QStringLiteral("[mlRead] [mmNth] SQL read: \"SELECT * FROM")));
+    EXPECT_FALSE(written.contains(QStringLiteral("Secret")));
 }
 
 TEST(NewId, KeysMadeInOneLoopAllDiffer) {
