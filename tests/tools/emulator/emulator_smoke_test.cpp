@@ -102,7 +102,9 @@ TEST(EmulatorSmoke, AnswersOverItsPseudoTerminalAndDumpsWhatThePcStored) {
     ASSERT_EQ(path.rfind("/dev/", 0), 0u) << path;
 
     {
-        DeviceLink link(std::make_unique<SerialPort>(path, PortTimeouts::scaledDown(10)));
+        // The line's own time-outs: nothing here waits for silence, and a loaded machine
+        // (sanitizers, parallel builds) may take a while to answer.
+        DeviceLink link(std::make_unique<SerialPort>(path));
         auto info = link.requestMessage<SystemInfo>(FrameType::CmdGetSystemInfo);
         EXPECT_EQ(info.sernum(), "PLV-000001");
         EXPECT_EQ(info.swvers(), "2.4.1");
