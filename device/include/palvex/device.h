@@ -80,6 +80,83 @@ PALVEX_API const char* PalvexDeviceGetProtocolOperator(PalvexDeviceHandle device
 /* The name of the last subject the person download found without data; "" when none. */
 PALVEX_API const char* PalvexDeviceGetLastEmptyPersonName(PalvexDeviceHandle device);
 
+/* ---- Device settings, clock and calibration ---------------------------------------- */
+
+/* Sets the device's clock to now and its time-zone rule to this system's zone.
+ * @retval 1 stored  @retval -1 refused or no reply */
+PALVEX_API int32_t PalvexDeviceSetTime(PalvexDeviceHandle device);
+
+/* Changes the power timings (seconds), keeping every other setting.
+ * @retval 1 stored  @retval -1 refused or no reply  @retval -2 the device gave no settings */
+PALVEX_API int32_t PalvexDeviceSetPowerSettings(PalvexDeviceHandle device, int32_t dim, int32_t off,
+                                                int32_t suspend, int32_t powerDown);
+
+/* Changes the temperature supervision (enabled when > 0; limits in degrees Celsius).
+ * Results as PalvexDeviceSetPowerSettings. */
+PALVEX_API int32_t PalvexDeviceSetTempSettings(PalvexDeviceHandle device, int32_t enabled,
+                                               int32_t maxOff, int32_t maxWarn, int32_t minOff,
+                                               int32_t minWarn);
+
+/* Changes the device-wide warning thresholds.
+ * @retval 1 stored  @retval -1 refused  @retval -2 the device gave no thresholds */
+PALVEX_API int32_t PalvexDeviceSetWarnings(PalvexDeviceHandle device, int32_t excessiveNoise,
+                                           int32_t tapTimeTooLong, int32_t probeJump);
+
+/* Writes the device's calibration, power and temperature settings and warning thresholds
+ * into the one row of table device_info.
+ * @retval 1 written  @retval -2 no calibration or settings from the device
+ * @retval 0 the database could not be opened or written */
+PALVEX_API int32_t PalvexDeviceGetCalibration(PalvexDeviceHandle device);
+
+/* Stores calibration constants, keeping the calibration's other fields.
+ * @retval 1 stored  @retval -2 no calibration to change  @retval -1 refused */
+PALVEX_API int32_t PalvexDeviceSetCalibration(PalvexDeviceHandle device, int32_t preloadForce,
+                                              int32_t dynamicPreload, int32_t tapForce,
+                                              int32_t probeMass, int32_t g0, int32_t g1,
+                                              int32_t gx0, int32_t gx1, int32_t gz0, int32_t gz1,
+                                              int32_t preloadForceCompensation);
+
+/* Starts a calibration run.
+ * @return 2, the run's uid for PalvexDeviceCancelCalibration; -1 not started */
+PALVEX_API int32_t PalvexDeviceStartCalibrate(PalvexDeviceHandle device);
+
+/* Waits for one frame from the device; call again until the result is not -1. A calibration
+ * result is written to table calibration_info.
+ * @return the measured force (0 or more) of a successful run
+ * @retval -2 the run ended without success (its row is written; its force is not returned)
+ * @retval -1 no result yet, or the database could not be opened */
+PALVEX_API int32_t PalvexDeviceLookForCalibrationEnd(PalvexDeviceHandle device);
+
+/* Cancels the calibration run with the uid the start returned.
+ * @return 1 accepted, the device's non-zero code when refused, 0 no reply */
+PALVEX_API int32_t PalvexDeviceCancelCalibration(PalvexDeviceHandle device, uint32_t uidLow,
+                                                 uint32_t uidHigh);
+
+/* ---- Maintenance ---------------------------------------------------------------------- */
+
+/* Deletes a person on the device.  @retval 1 deleted  @retval -2 refused or no reply */
+PALVEX_API int32_t PalvexDeviceDeletePerson(PalvexDeviceHandle device, uint32_t uidLow,
+                                            uint32_t uidHigh);
+
+/* Deletes every pattern on the device.
+ * @retval 1 all deleted  @retval -1 a delete was refused  @retval -2 no pattern list */
+PALVEX_API int32_t PalvexDeviceErasePatterns(PalvexDeviceHandle device);
+
+/* Restarts the device.  @retval 1 accepted  @retval -1 refused or no reply */
+PALVEX_API int32_t PalvexDeviceMain_reboot(PalvexDeviceHandle device);
+
+/* ---- Firmware and log ----------------------------------------------------------------- */
+
+/* Sends the firmware image at `imagePath` in 4096-byte chunks; the percentage sent is kept
+ * in column FW_progress of the device's myomeeter row while the call runs.
+ * @retval 1 the device accepted the whole image
+ * @retval -1 otherwise (an empty or unreadable image is refused before anything is sent) */
+PALVEX_API int32_t PalvexDeviceMain_fwupd(PalvexDeviceHandle device, const char* imagePath);
+
+/* Fetches the device's log into the text file `outputPath`.
+ * @retval 0 written  @retval -1 no log from the device, or the file could not be written */
+PALVEX_API int32_t PalvexDeviceSaveLog(PalvexDeviceHandle device, const char* outputPath);
+
 #ifdef __cplusplus
 }
 #endif

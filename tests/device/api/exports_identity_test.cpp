@@ -3,8 +3,7 @@
 
 #include <string>
 
-#include "EmulatorProcess.h"
-#include "api/guarded.h"
+#include "ConnectedDevice.h"
 #include "palvex/device.h"
 
 namespace palvex::test {
@@ -28,18 +27,6 @@ json with(json base, const json& change) {
     base.merge_patch(change);
     return base;
 }
-
-// A device object on the emulator's port with the shortened time-outs of the tests.
-class Connected {
-public:
-    explicit Connected(const EmulatorProcess& emulator)
-        : m_handle(handleOf(new Device(emulator.port(), "", kTestTimeouts))) {}
-    ~Connected() { DeletePalvexDevice(m_handle); }
-    PalvexDeviceHandle operator*() const { return m_handle; }
-
-private:
-    PalvexDeviceHandle m_handle;
-};
 
 TEST(DeviceLifecycle, MissingPortGivesNoDevice) {
     EXPECT_EQ(NewPalvexDevice("/dev/palvex-no-such-port", "/tmp/x.sdf"), nullptr);
@@ -69,7 +56,7 @@ TEST(DeviceLifecycle, PublicCreationOpensTheEmulatorAndSendsNothing) {
 
 TEST(IdentityQueries, AnsweredFromTheDevice) {
     EmulatorProcess emulator(fixtureWith(kDevice));
-    Connected device(emulator);
+    ConnectedDevice device(emulator);
     EXPECT_STREQ(PalvexDeviceGetDeviceSerial(*device), "PLV-123456");
     EXPECT_STREQ(PalvexDeviceGetDeviceFWVersion(*device), "2.7.0");
     EXPECT_EQ(PalvexDeviceGetDeviceWindow(*device), PALVEX_HOME_SCREEN);
@@ -106,7 +93,7 @@ TEST(IdentityQueries, BluetoothResults) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EmulatorProcess emulator(fixtureWith(row.systemInfo), row.faults);
-        Connected device(emulator);
+        ConnectedDevice device(emulator);
         EXPECT_EQ(PalvexDeviceHasDeviceBluetooth(*device), row.expected);
     }
 }
@@ -126,7 +113,7 @@ TEST(IdentityQueries, WindowAndRwFailures) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EmulatorProcess emulator(fixtureWith(kDevice), row.faults);
-        Connected device(emulator);
+        ConnectedDevice device(emulator);
         EXPECT_EQ(PalvexDeviceGetDeviceWindow(*device), row.window);
         EXPECT_EQ(PalvexDeviceRW(*device), row.rw);
     }
@@ -134,13 +121,13 @@ TEST(IdentityQueries, WindowAndRwFailures) {
 
 TEST(IdentityQueries, NoProtocolGivesAnEmptyOperator) {
     EmulatorProcess emulator(fixtureWith(kDevice), {"--refuse", "CMD_GET_PROTOCOL=1"});
-    Connected device(emulator);
+    ConnectedDevice device(emulator);
     EXPECT_STREQ(PalvexDeviceGetProtocolOperator(*device), "");
 }
 
 TEST(IdentityQueries, DeviceTextsInAnotherCodePage) {
     EmulatorProcess emulator(fixtureWith(kDevice), {"--codepage", "WINDOWS-1257"});
-    Connected device(emulator);
+    ConnectedDevice device(emulator);
     ASSERT_EQ(PalvexDeviceSetCodePage(*device, "NO-SUCH-PAGE"), 0);
     ASSERT_EQ(PalvexDeviceSetCodePage(*device, "WINDOWS-1257"), 1);
     EXPECT_STREQ(PalvexDeviceGetProtocolOperator(*device), "T\xC3\xB5nu M\xC3\xA4gi");
@@ -161,7 +148,7 @@ TEST(LineFaults, OneDisturbedReplyThenNormalService) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);
         EmulatorProcess emulator(fixtureWith(kDevice), {row.fault, "--fault-count", "1"});
-        Connected device(emulator);
+        ConnectedDevice device(emulator);
         EXPECT_STREQ(PalvexDeviceGetDeviceSerial(*device), row.firstAnswered ? "PLV-123456" : "");
         EXPECT_STREQ(PalvexDeviceGetDeviceFWVersion(*device), "2.7.0");
     }
@@ -169,7 +156,7 @@ TEST(LineFaults, OneDisturbedReplyThenNormalService) {
 
 TEST(LineFaults, SilentDeviceGivesEmptyTexts) {
     EmulatorProcess emulator(fixtureWith(kDevice), {"--silent"});
-    Connected device(emulator);
+    ConnectedDevice device(emulator);
     EXPECT_STREQ(PalvexDeviceGetDeviceSerial(*device), "");
     EXPECT_STREQ(PalvexDeviceGetDeviceFWVersion(*device), "");
 }

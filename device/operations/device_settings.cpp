@@ -1,0 +1,83 @@
+#include "device_settings.h"
+
+#include <cstdio>
+
+namespace palvex {
+namespace {
+
+constexpr int32_t kStored = 1;
+constexpr int32_t kNotStored = -1;
+constexpr int32_t kNothingToChange = -2;
+
+// Read-modify-write of the device's settings: every field not changed here, unknown ones
+// included, goes back as the device sent it.
+template <class Change>
+int32_t changeSettings(DeviceCommands& device, Change&& change) {
+    Settings settings;
+    try {
+        settings = device.getSettings();
+    } catch (const LinkError&) {
+        return kNothingToChange;
+    }
+    change(settings);
+    try {
+        device.inRwMode([&] { device.setSettings(settings); });
+        return kStored;
+    } catch (const LinkError&) {
+        std::fputs("Failed saving settings.\n", stderr);
+        return kNotStored;
+    }
+}
+
+}  // namespace
+
+int32_t setDeviceTime(DeviceCommands& device, std::time_t now, const std::string& zoneRule) {
+    Settings settings;
+    settings.set_time(static_cast<int32_t>(static_cast<uint32_t>(now)));
+    settings.set_timezone(zoneRule);
+    try {
+        device.inRwMode([&] { device.setSettings(settings); });
+        return kStored;
+    } catch (const LinkError&) {
+        return kNotStored;
+    }
+}
+
+int32_t setPowerSettings(DeviceCommands& device, const PowerSettings& power) {
+    return changeSettings(device, [&](Settings& s) {
+        s.set_pwr_ui_dim(power.dimAfter);
+        s.set_pwr_ui_off(power.offAfter);
+        s.set_pwr_susp(power.suspendAfter);
+        s.set_pwr_shdwn(power.powerDownAfter);
+    });
+}
+
+int32_t setTemperatureSettings(DeviceCommands& device, const TemperatureSettings& temperature) {
+    return changeSettings(device, [&](Settings& s) {
+        s.set_temp_enabled(temperature.enabled);
+        s.set_temp_max_off(temperature.maxOff);
+        s.set_temp_max_warn(temperature.maxWarn);
+        s.set_temp_min_off(temperature.minOff);
+        s.set_temp_min_warn(temperature.minWarn);
+    });
+}
+
+int32_t setWarnings(DeviceCommands& device, const WarningThresholds& warnings) {
+    SystemControl control;
+    try {
+        control = device.getSystemControl();
+    } catch (const LinkError&) {
+        return kNothingToChange;
+    }
+    control.set_wrnexcessivenoise(warnings.excessiveNoise);
+    control.set_wrntaptimetoolong(warnings.tapTimeTooLong);
+    control.set_wrnprobejump(warnings.probeJump);
+    try {
+        device.inRwMode([&] { device.setSystemControl(control); });
+        return kStored;
+    } catch (const LinkError&) {
+        return kNotStored;
+    }
+}
+
+}  // namespace palvex

@@ -1,0 +1,113 @@
+#include "file_transfer.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "download/Database.h"
+
+namespace palvex {
+namespace {
+
+std::vector<uint8_t> readWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return {};
+    }
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)),
+                                std::istreambuf_iterator<char>());
+}
+
+uint32_t crc32Of(const std::vector<uint8_t>& bytes) {
+    return static_cast<uint32_t>(
+        ::crc32(::crc32(0L, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size())));
+}
+
+// Sends the image after RW mode has been entered; throws on every failure.
+void sendImage(DeviceCommands& device, Database& db, const std::vector<uint8_t>& image) {
+    const std::string serial = device.getSystemInfo().sernum();
+
+    UploadReq announcement;
+    announcement.set_file(FILE_FWUPDATE);
+    announcement.set_len(static_cast<int32_t>(image.size()));
+    announcement.set_crc32(crc32Of(image));
+    device.uploadBegin(announcement);
+
+    const uint64_t length = image.size();
+    int64_t lastPercent = -1;
+    for (std::size_t sent = 0; sent < image.size();) {
+        const std::size_t n = std::min(kFirmwareChunkSize, image.size() - sent);
+        if (uint8_t code = device.uploadData(std::span(image).subspan(sent, n)); code != 0) {
+            throw RefusedError(FrameType::CmdUploadData, code);
+        }
+        sent += n;
+        const int64_t percent = static_cast<int64_t>(sent * 100 / length);
+        if (percent != lastPercent) {
+            db.execute("update myomeeter set FW_progress = ? where regnr = ?", percent, serial);
+            lastPercent = percent;
+        }
+    }
+    // The device checks the CRC here: an image it refuses is not an update.
+    if (uint8_t code = device.uploadEnd(); code != 0) {
+        throw RefusedError(FrameType::CmdUploadEnd, code);
+    }
+}
+
+}  // namespace
+
+int32_t uploadFirmware(DeviceCommands& device, const std::string& databasePath,
+                       const std::string& imagePath) {
+    const std::vector<uint8_t> image = readWholeFile(imagePath);
+    if (image.empty()) {
+        std::fprintf(stderr, "Firmware image %s is missing or empty\n", imagePath.c_str());
+        return -1;
+    }
+    try {
+        device.rwBegin();
+    } catch (const LinkError&) {
+    }
+    try {
+        Database db(databasePath);
+        sendImage(device, db, image);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Firmware update failed: %s\n", e.what());
+        return -1;
+    }
+    try {
+        device.rwEnd();
+    } catch (const LinkError&) {
+    }
+    return 1;
+}
+
+int32_t saveDeviceLog(DeviceCommands& device, const std::string& outputPath) {
+    DownloadReq request;
+    request.set_file(FILE_LOG);
+    DownloadResp response;
+    try {
+        response = device.downloadFile(request);
+    } catch (const RefusedError&) {
+        std::fputs("Query return code error\n", stderr);
+        return -1;
+    } catch (const ParseError&) {
+        std::fputs("Parse error\n", stderr);
+        return -1;
+    } catch (const LinkError&) {
+        std::fputs("Query error\n", stderr);
+        return -1;
+    }
+    std::ofstream file(outputPath, std::ios::trunc);
+    const std::string& data = response.data();
+    file << data.substr(0, data.find('\0')) << '\n';
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "Cannot write the device log to %s\n", outputPath.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace palvex
