@@ -13,6 +13,12 @@ public:
     virtual ~MessageSink() = default;
     // Returns once the user has seen the message.
     virtual void showMessage(TMyMsgType type, const QString& text) = 0;
+    // Asks with the buttons OK and Cancel; true for OK. A sink that cannot ask
+    // shows the text and answers Cancel, the choice that changes nothing.
+    virtual bool confirm(TMyMsgType type, const QString& text) {
+        showMessage(type, text);
+        return false;
+    }
 };
 
 // The sink is not owned; nullptr shows nothing.

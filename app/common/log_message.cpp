@@ -98,17 +98,11 @@ QString expandLogPath(const QString& pathTemplate, const QDate& day, const QStri
     return QDir::cleanPath(QDir(folder).absoluteFilePath(path));
 }
 
-void LogMessage(const QString& text, TMyLogTypes kinds, TMyMsgType type) {
-    if (messageLoopEnded.load()) {
-        return;
-    }
-    const QString line = composeLogLine(text, kinds, type);
-    if (type != mmNth) {
-        if (MessageSink* sink = messageSink.load()) {
-            sink->showMessage(type, text);
-        }
-    }
+namespace {
 
+// Appends the line to the file of each kind whose log.* path is not blank.
+void writeLogLine(const QString& text, TMyLogTypes kinds, TMyMsgType type) {
+    const QString line = composeLogLine(text, kinds, type);
     LogState& log = state();
     std::lock_guard guard(log.lock);
     if (log.refreshCounter < 0) {
@@ -128,6 +122,30 @@ void LogMessage(const QString& text, TMyLogTypes kinds, TMyMsgType type) {
                        formatLine(log.format, now, line));
         }
     }
+}
+
+}  // namespace
+
+void LogMessage(const QString& text, TMyLogTypes kinds, TMyMsgType type) {
+    if (messageLoopEnded.load()) {
+        return;
+    }
+    if (type != mmNth) {
+        if (MessageSink* sink = messageSink.load()) {
+            sink->showMessage(type, text);
+        }
+    }
+    writeLogLine(text, kinds, type);
+}
+
+bool ConfirmMessage(const QString& text, TMyLogTypes kinds, TMyMsgType type) {
+    if (messageLoopEnded.load()) {
+        return false;
+    }
+    MessageSink* sink = messageSink.load();
+    const bool confirmed = sink && sink->confirm(type, text);
+    writeLogLine(text, kinds, type);
+    return confirmed;
 }
 
 }  // namespace palvex

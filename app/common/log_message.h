@@ -13,6 +13,10 @@ namespace palvex {
 // Safe to call from any thread; worker threads pass mmNth.
 void LogMessage(const QString& text, TMyLogTypes kinds, TMyMsgType type = mmNth);
 
+// Logs the text like LogMessage and asks through the message sink with OK and
+// Cancel: true for OK; false without a sink or after the message loop ended.
+bool ConfirmMessage(const QString& text, TMyLogTypes kinds, TMyMsgType type);
+
 // Relative log paths resolve against this folder (default: the program's data folder + "/logs").
 void setLogFolder(const QString& folder);
 

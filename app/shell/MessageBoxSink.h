@@ -7,4 +7,5 @@
 class MessageBoxSink : public palvex::MessageSink {
 public:
     void showMessage(palvex::TMyMsgType type, const QString& text) override;
+    bool confirm(palvex::TMyMsgType type, const QString& text) override;
 };

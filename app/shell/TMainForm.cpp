@@ -1,27 +1,203 @@
 #include "TMainForm.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
 
-#include "palvex/device.h"
+#include "DeviceConnection.h"
+#include "PortEnumerator.h"
+#include "PortWatcher.h"
+#include "TfCommunForm.h"
+#include "database_choice.h"
+#include "device_port.h"
+#include "log_message.h"
+#include "ribbon_group.h"
+#include "settings.h"
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("PalvexPRO %1").arg(QStringLiteral(PALVEX_VERSION)));
-    setCentralWidget(new QMdiArea(this));
-    statusBar();
+using namespace palvex;
+
+namespace {
+
+bool usbMode() {
+    return ReadSetting(QStringLiteral("meter.BluetoothOrUSB")) == QLatin1String("USB");
+}
+
+}  // namespace
+
+TMainForm::TMainForm(DeviceConnection& device, const PortEnumerator& ports, QWidget* parent)
+    : QMainWindow(parent), device_(device), ports_(ports), mdiArea_(new QMdiArea(this)) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("PalvexPRO"));
+    setCentralWidget(mdiArea_);
+    createRibbon();
+    createStatusBar();
     resize(QGuiApplication::primaryScreen()->availableSize() * 3 / 4);
 }
 
-void TMainForm::showDevice(const QString& port) {
-    PalvexDeviceHandle device = NewPalvexDevice(port.toUtf8().constData(), "");
-    if (device == nullptr) {
-        statusBar()->showMessage(tr("No device on %1").arg(port));
+void TMainForm::createRibbon() {
+    auto* ribbon = addToolBar(QStringLiteral("Palvex"));
+    ribbon->setObjectName(QStringLiteral("Ribbon"));
+    ribbon->setMovable(false);
+    ribbon->setFloatable(false);
+
+    settingsButton_ = new QToolButton(ribbon);
+    settingsButton_->setText(QStringLiteral("Palvex"));
+    settingsButton_->setPopupMode(QToolButton::InstantPopup);
+    settingsButton_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    settingsButton_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    auto* settingsMenu = new QMenu(settingsButton_);
+    auto* exit = settingsMenu->addAction(QStringLiteral("Exit"), this, &QWidget::close);
+    exit->setObjectName(QStringLiteral("acnExit"));
+    settingsButton_->setMenu(settingsMenu);
+    ribbon->addWidget(settingsButton_);
+
+    auto* selectDatabase =
+        new QAction(style()->standardIcon(QStyle::SP_DriveHDIcon), tr("Select Database"), this);
+    selectDatabase->setObjectName(QStringLiteral("acnSelectDatabase"));
+    selectDatabase->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    selectDatabase->setToolTip(tr("Select Database (Ctrl+B)"));
+    selectDatabase->setStatusTip(tr("Select Database (Ctrl+B)"));
+    connect(selectDatabase, &QAction::triggered, this, &TMainForm::selectDatabase);
+    addAction(selectDatabase);
+
+    auto* userManual =
+        new QAction(style()->standardIcon(QStyle::SP_DialogHelpButton), tr("User Manual"), this);
+    userManual->setObjectName(QStringLiteral("acnUserManual"));
+    userManual->setShortcut(QKeySequence(Qt::Key_F1));
+    userManual->setToolTip(tr("User Manual (F1)"));
+    userManual->setStatusTip(tr("User Manual (F1)"));
+    connect(userManual, &QAction::triggered, this, &TMainForm::openUserManual);
+    addAction(userManual);
+
+    ribbon->addWidget(new RibbonGroup(tr("Databases"), {selectDatabase}, ribbon));
+    ribbon->addWidget(new RibbonGroup(tr("User Manual & About"), {userManual}, ribbon));
+}
+
+void TMainForm::createStatusBar() {
+    auto* channelCaption = new QLabel(tr("Channel:"), this);
+    channelPanel_ = new QLabel(this);
+    connectionPanel_ = new QLabel(this);
+    connectionPanel_->setObjectName(QStringLiteral("ConnectionPanel"));
+    // Shown by the results window while its date filter is on.
+    auto* dateFilterPanel = new QLabel(tr("Date filter is ON"), this);
+    dateFilterPanel->setObjectName(QStringLiteral("DateFilterPanel"));
+    dateFilterPanel->hide();
+    statusBar()->addWidget(channelCaption);
+    statusBar()->addWidget(channelPanel_);
+    statusBar()->addWidget(connectionPanel_);
+    statusBar()->addWidget(dateFilterPanel);
+}
+
+void TMainForm::StartUp() {
+    QApplication::setApplicationDisplayName(QStringLiteral("PalvexPRO"));
+    setWindowTitle(QStringLiteral("PalvexPRO [%1]").arg(QStringLiteral(PALVEX_VERSION)));
+    LogMessage(QStringLiteral("Application started"), mlApp);
+    settingsButton_->setToolTip(tr("Settings menu"));
+
+    if (!InDemoMode()) {
+        watcher_ = new PortWatcher(ports_, PortWatcher::defaultIntervalMs, this);
+        connect(watcher_, &PortWatcher::arrived, this, &TMainForm::onPortArrived);
+        connect(watcher_, &PortWatcher::removed, this, &TMainForm::onPortRemoved);
+    }
+    emit startupWindowRequested(
+        startupWindow(ReadSetting(QStringLiteral("uitweaks.OpenWindowOnStartup"))));
+
+    if (usbMode()) {
+        if (InDemoMode()) {
+            device_.Connect();
+        } else {
+            StoreFoundPort(device_.Search(ports_.Ports()));
+        }
+        showDevice(device_.Handle() != 0 && !device_.Serial().isEmpty());
+    } else {
+        connectionPanel_->clear();
+    }
+    showChannel();
+}
+
+void TMainForm::showChannel() {
+    channelPanel_->setText(ChannelText());
+}
+
+void TMainForm::showDevice(bool connected) {
+    connectionPanel_->setText(connected ? tr("Device connected") + QStringLiteral(" SN: ") +
+                                              device_.Serial()
+                                        : tr("Device is not connected"));
+}
+
+QString TMainForm::ConnectionText() const {
+    return connectionPanel_->text();
+}
+
+void TMainForm::onPortArrived(const QString& port) {
+    if (!usbMode()) {
         return;
     }
-    const QString serial = QString::fromUtf8(PalvexDeviceGetDeviceSerial(device));
-    DeletePalvexDevice(device);
-    statusBar()->showMessage(serial.isEmpty() ? tr("The device on %1 does not answer").arg(port)
-                                              : tr("Device %1 on %2").arg(serial, port));
+    StoreFoundPort(port);
+    showChannel();
+    TfCommunForm::Obtain(device_, this);
+    showDevice(device_.Handle() != 0 && !device_.Serial().isEmpty());
+}
+
+void TMainForm::onPortRemoved(const QString& port) {
+    if (!usbMode() || port != ConfiguredPort()) {
+        return;
+    }
+    showDevice(false);
+    device_.Release();
+}
+
+void TMainForm::ApplyDatabase(const QString& path) {
+    if (path.trimmed().isEmpty() || IsCurrentDatabase(path)) {
+        return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    mdiArea_->closeAllSubWindows();
+    // The library keeps the database path of its device object.
+    device_.Release();
+    ChooseDatabase(path);
+    QGuiApplication::restoreOverrideCursor();
+    emit startupWindowRequested(
+        startupWindow(ReadSetting(QStringLiteral("uitweaks.OpenWindowOnStartup"))));
+}
+
+void TMainForm::selectDatabase() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Select or Create New"), ReadSetting(QStringLiteral("storage.SQLCompactFile")),
+        tr("Database files (*.sdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
+    ApplyDatabase(path);
+}
+
+void TMainForm::openUserManual() {
+    const QString manual = ReadSetting(QStringLiteral("uitweaks.UserManual")).trimmed();
+    if (manual.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) {
+        LogMessage(tr("The user manual \"%1\" can not be opened.").arg(manual), mlApp, mmInf);
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    LogMessage(QStringLiteral("MainFormClose"), mlApp);
+    device_.Release();
+    LogMessage(QStringLiteral("Terminate applicatin"), mlApp);
+    for (QWidget* child : mdiArea_->subWindowList()) {
+        LogMessage(child->objectName() + QStringLiteral("StartClose"), mlApp);
+        child->close();
+        LogMessage(child->objectName() + QStringLiteral("Closed"), mlApp);
+    }
+    QGuiApplication::restoreOverrideCursor();
+    event->accept();
 }

@@ -2,13 +2,62 @@
 
 #include <QMainWindow>
 
-// The program's main window.
+#include "startup_database.h"
+
+class QLabel;
+class QMdiArea;
+class QToolButton;
+
+namespace palvex {
+class DeviceConnection;
+class PortEnumerator;
+class PortWatcher;
+}  // namespace palvex
+
+// The program's main window: the ribbon, the settings menu, the windows of the
+// commands as MDI children and the status bar with the channel and the device.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    TMainForm(palvex::DeviceConnection& device, const palvex::PortEnumerator& ports,
+              QWidget* parent = nullptr);
 
-    // Asks the device on `port` for its serial number and shows it in the status bar.
-    void showDevice(const QString& port);
+    // The steps after the window is first shown with its database open: title,
+    // the start-up log line, the USB watcher, the window named by
+    // uitweaks.OpenWindowOnStartup and the search for the device.
+    void StartUp();
+
+    // Applies a database file chosen by the user: nothing when it is the one in
+    // use; otherwise the windows on the old database close, the device object is
+    // released and the file (created when missing) is opened.
+    void ApplyDatabase(const QString& path);
+
+    QMdiArea* MdiArea() const { return mdiArea_; }
+    QString ConnectionText() const;
+
+signals:
+    // The window that uitweaks.OpenWindowOnStartup names, for the commands that open it.
+    void startupWindowRequested(palvex::StartupWindow window);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createRibbon();
+    void createStatusBar();
+    void showChannel();
+    void showDevice(bool connected);
+    void selectDatabase();
+    void openUserManual();
+    void onPortArrived(const QString& port);
+    void onPortRemoved(const QString& port);
+
+    palvex::DeviceConnection& device_;
+    const palvex::PortEnumerator& ports_;
+    palvex::PortWatcher* watcher_ = nullptr;
+    QMdiArea* mdiArea_;
+    QToolButton* settingsButton_ = nullptr;
+    QLabel* channelPanel_ = nullptr;
+    QLabel* connectionPanel_ = nullptr;
 };

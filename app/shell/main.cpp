@@ -1,13 +1,50 @@
-#include <QApplication>
 #include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QPainter>
+#include <QSplashScreen>
+#include <QTimer>
 
+#include "DemoDevice.h"
+#include "DeviceConnection.h"
 #include "MessageBoxSink.h"
+#include "PalvexApplication.h"
+#include "PalvexDeviceLibrary.h"
+#include "PortEnumerator.h"
 #include "TMainForm.h"
+#include "TMyBase.h"
+#include "device_port.h"
 #include "log_message.h"
 #include "settings.h"
+#include "startup_database.h"
+
+namespace {
+
+QPixmap splashPicture() {
+    QPixmap picture(420, 240);
+    picture.fill(QColor(0x1f, 0x4e, 0x79));
+    QPainter painter(&picture);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPointSize(28);
+    painter.setFont(font);
+    painter.drawText(picture.rect().adjusted(0, 0, 0, -60), Qt::AlignCenter,
+                     QStringLiteral("PalvexPRO"));
+    return picture;
+}
+
+QString chooseDatabaseFile(const QString& startPath) {
+    return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Select or Create New"), startPath,
+                                        QStringLiteral("Database files (*.sdf)"), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    QElapsedTimer sinceLaunch;
+    sinceLaunch.start();
+    PalvexApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Velorantis"));
     QApplication::setApplicationName(QStringLiteral("PalvexPRO"));
     QApplication::setApplicationVersion(QStringLiteral(PALVEX_VERSION));
@@ -15,6 +52,9 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Start a simulated device and connect to it."));
+    parser.addOption(demo);
     const QCommandLineOption demoPort(QStringLiteral("demo-port"),
                                       QStringLiteral("Serial port of a simulated device."),
                                       QStringLiteral("port"));
@@ -23,20 +63,59 @@ int main(int argc, char* argv[]) {
                                           QStringLiteral("Use this INI file as settings."),
                                           QStringLiteral("file"));
     parser.addOption(settingsFile);
+    const QCommandLineOption quitWhenShown(
+        QStringLiteral("quit-when-shown"),
+        QStringLiteral("Print the start-up time in milliseconds once the main window is shown, "
+                       "then quit (for the start-up benchmark)."));
+    parser.addOption(quitWhenShown);
     parser.process(app);
     if (parser.isSet(settingsFile)) {
         palvex::useSettingsFile(parser.value(settingsFile));
     }
     MessageBoxSink messageBoxes;
     palvex::setMessageSink(&messageBoxes);
-    palvex::RunStartupSettingsMigrations();
 
-    TMainForm mainForm;
-    mainForm.show();
-    if (parser.isSet(demoPort)) {
-        mainForm.showDevice(parser.value(demoPort));
+    QSplashScreen splash(splashPicture());
+    splash.showMessage(QStringLiteral("LOADING ..."), Qt::AlignBottom | Qt::AlignHCenter,
+                       Qt::white);
+    splash.show();
+    app.processEvents();
+
+    DemoDevice demoDevice;
+    if (parser.isSet(demo)) {
+        QString error;
+        palvex::SetDemoPort(demoDevice.Start(&error));
+        if (!error.isEmpty()) {
+            palvex::LogMessage(error, palvex::mlApp, palvex::mmErr);
+        }
+    } else if (parser.isSet(demoPort)) {
+        palvex::SetDemoPort(parser.value(demoPort));
     }
-    const int result = app.exec();
+
+    palvex::RunStartupSettingsMigrations();
+    palvex::TMyBase database;
+    palvex::PalvexDBConn = &database;
+    palvex::PalvexDeviceLibrary library;
+    palvex::DeviceConnection device(library);
+    palvex::SerialPortEnumerator ports;
+
+    int result = 0;
+    splash.hide();
+    if (palvex::OpenStartupDatabase(chooseDatabaseFile)) {
+        TMainForm mainForm(device, ports);
+        mainForm.show();
+        splash.show();
+        mainForm.StartUp();
+        splash.finish(&mainForm);
+        if (parser.isSet(quitWhenShown)) {
+            QTimer::singleShot(0, &app, [&] {
+                std::printf("%lld\n", static_cast<long long>(sinceLaunch.elapsed()));
+                app.quit();
+            });
+        }
+        result = app.exec();
+    }
+    palvex::PalvexDBConn = nullptr;
     palvex::setMessageLoopEnded(true);
     palvex::setMessageSink(nullptr);
     return result;

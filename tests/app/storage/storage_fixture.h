@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "MessageSink.h"
+#include "RecordingSink.h"
 
 namespace palvex::test {
 
@@ -22,14 +22,5 @@ QStringList describeSchema(const QString& path);
 // Every row of every table, in a stable order.
 QStringList dumpContent(const QString& path);
 QByteArray fileBytes(const QString& path);
-
-// Records the boxes LogMessage would show.
-class RecordingSink : public MessageSink {
-public:
-    RecordingSink() { setMessageSink(this); }
-    ~RecordingSink() override { setMessageSink(nullptr); }
-    void showMessage(TMyMsgType, const QString& text) override { shown << text; }
-    QStringList shown;
-};
 
 }  // namespace palvex::test

@@ -1,7 +1,7 @@
 // Test entry point for the program's libraries: a Qt application object (QtSql
-// loads its driver through it), and settings and logs kept in a temporary folder
-// so that no test reads or writes the user's own.
-#include <QCoreApplication>
+// loads its driver through it; window tests get the program's own application
+// object), and settings, logs and the user's data folder kept in a temporary
+// folder so that no test reads or writes the user's own.
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -9,9 +9,22 @@
 #include "log_message.h"
 #include "settings.h"
 
+#ifdef PALVEX_TEST_WIDGETS
+#include "PalvexApplication.h"
+using TestApplication = PalvexApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Windows are never shown on a screen, also when the tests are only listed.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    TestApplication app(argc, argv);
     QTemporaryDir folder;
+    qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toUtf8());
     palvex::useSettingsFile(folder.filePath(QStringLiteral("settings.ini")));
     palvex::setLogFolder(folder.filePath(QStringLiteral("logs")));
     testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,99 @@
+// The main window: its commands, its title and the device in its status bar.
+#include <QAction>
+#include <QCoreApplication>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "DeviceConnection.h"
+#include "FakeDeviceLibrary.h"
+#include "FakePortEnumerator.h"
+#include "PortWatcher.h"
+#include "RecordingSink.h"
+#include "TMainForm.h"
+#include "TMyBase.h"
+#include "database_choice.h"
+#include "settings.h"
+
+namespace palvex {
+namespace {
+
+class MainForm : public testing::Test {
+protected:
+    void SetUp() override {
+        PalvexDBConn = &database_;
+        WriteSetting(QStringLiteral("meter.BluetoothOrUSB"), QStringLiteral("USB"));
+        WriteSetting(QStringLiteral("ComPort.Port"), QStringLiteral("1"));
+        ASSERT_TRUE(ChooseDatabase(folder_.filePath(QStringLiteral("main.sdf"))));
+        library_.SetPort(QStringLiteral("ttyUSB0"), {true, QString(), 1});  // a foreign adapter
+        library_.SetPort(QStringLiteral("ttyACM0"), {true, QStringLiteral("SN4711"), 1});
+        ports_.ports = {QStringLiteral("ttyUSB0"), QStringLiteral("ttyACM0")};
+    }
+    void TearDown() override { PalvexDBConn = nullptr; }
+
+    QTemporaryDir folder_;
+    TMyBase database_;
+    test::RecordingSink sink_;
+    test::FakeDeviceLibrary library_;
+    test::FakePortEnumerator ports_;
+    DeviceConnection device_{library_};
+    TMainForm form_{device_, ports_};
+};
+
+TEST_F(MainForm, NoTwoActionsShareAShortcut) {
+    QMap<QString, QString> owner;
+    for (const QAction* action : form_.findChildren<QAction*>()) {
+        for (const QKeySequence& key : action->shortcuts()) {
+            const QString text = key.toString();
+            EXPECT_FALSE(owner.contains(text))
+                << text.toStdString() << " on " << action->text().toStdString() << " and "
+                << owner.value(text).toStdString();
+            owner[text] = action->text();
+        }
+    }
+    EXPECT_FALSE(owner.isEmpty());
+}
+
+TEST_F(MainForm, StartUpShowsTheVersionAndTheFirstAnsweringDevice) {
+    form_.StartUp();
+    EXPECT_EQ(form_.windowTitle(), QStringLiteral("PalvexPRO [%1]").arg(PALVEX_VERSION));
+    EXPECT_EQ(form_.ConnectionText(), QStringLiteral("Device connected SN: SN4711"));
+    EXPECT_EQ(ReadSetting(QStringLiteral("ComPort.Port")), QStringLiteral("ttyACM0"));
+    EXPECT_EQ(library_.LiveHandles(), 1);
+}
+
+TEST_F(MainForm, NoAnsweringDeviceKeepsThePortAndSaysSo) {
+    ports_.ports = {QStringLiteral("ttyUSB0")};
+    form_.StartUp();
+    EXPECT_EQ(form_.ConnectionText(), QStringLiteral("Device is not connected"));
+    EXPECT_EQ(ReadSetting(QStringLiteral("ComPort.Port")), QStringLiteral("1"));
+    EXPECT_EQ(library_.LiveHandles(), 0);
+}
+
+TEST_F(MainForm, RemovalOfTheDevicePortReleasesTheDevice) {
+    form_.StartUp();
+    ports_.ports = {QStringLiteral("ttyUSB0")};
+    form_.findChild<PortWatcher*>()->Poll();
+    EXPECT_EQ(device_.Handle(), 0u);
+    EXPECT_EQ(library_.LiveHandles(), 0);
+    EXPECT_EQ(form_.ConnectionText(), QStringLiteral("Device is not connected"));
+}
+
+TEST_F(MainForm, ChoosingAnotherDatabaseReleasesTheDevice) {
+    form_.StartUp();
+    form_.ApplyDatabase(folder_.filePath(QStringLiteral("second.sdf")));
+    EXPECT_EQ(library_.LiveHandles(), 0);
+    EXPECT_EQ(ReadSetting(QStringLiteral("storage.SQLCompactFile")),
+              folder_.filePath(QStringLiteral("second.sdf")));
+    EXPECT_TRUE(database_.Connected());
+}
+
+TEST_F(MainForm, ChoosingTheDatabaseInUseChangesNothing) {
+    form_.StartUp();
+    form_.ApplyDatabase(folder_.filePath(QStringLiteral("main.sdf")));
+    EXPECT_EQ(library_.LiveHandles(), 1);
+}
+
+}  // namespace
+}  // namespace palvex

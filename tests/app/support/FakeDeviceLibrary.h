@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QMap>
+#include <QMutex>
+#include <QSet>
+#include <QStringList>
+
+#include "DeviceLibrary.h"
+
+namespace palvex::test {
+
+// A scripted stand-in for the device library: each port has a device (or none)
+// that answers from a given attempt on. Records the calls; safe from any thread.
+class FakeDeviceLibrary : public DeviceLibrary {
+public:
+    struct Port {
+        bool opens = true;           // NewDevice gives a handle
+        QString serial;              // empty: the device never answers
+        int answersFromAttempt = 1;  // the serial comes back from this attempt on
+    };
+
+    void SetPort(const QString& name, const Port& port);
+
+    DeviceHandle NewDevice(const QString& port, const QString& databasePath) override;
+    void DeleteDevice(DeviceHandle device) override;
+    QString GetDeviceSerial(DeviceHandle device) override;
+    bool SetTime(DeviceHandle device) override;
+    bool SetProtocolAddUser(DeviceHandle device, bool enabled) override;
+    bool HasDeviceBluetooth(DeviceHandle device) override;
+
+    // Handles made and not deleted.
+    int LiveHandles() const;
+    int Attempts(const QString& port) const;
+    // "NewDevice port", "SetTime", "SetProtocolAddUser 1", ... in call order.
+    QStringList Calls() const;
+    QString LastDatabasePath() const;
+
+private:
+    mutable QMutex lock_;
+    QMap<QString, Port> ports_;
+    QMap<QString, int> attempts_;
+    QMap<DeviceHandle, QString> live_;  // handle -> port
+    QStringList calls_;
+    QString lastDatabasePath_;
+    DeviceHandle next_ = 1;
+};
+
+}  // namespace palvex::test
