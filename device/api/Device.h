@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "download/person_download.h"
 #include "link/DeviceCommands.h"
 #include "link/DeviceLink.h"
 #include "link/PortTimeouts.h"
@@ -23,6 +24,8 @@ public:
 
     // Name of the last subject the person download found without data.
     std::optional<std::string> lastEmptyPersonName;
+    // Where the person download goes on with the device's list.
+    PersonDownloadState personDownload;
 
     // Texts handed out through the C interface live here until the next call replaces them.
     const char* keepText(std::string text);

@@ -135,11 +135,16 @@ nlohmann::json EmulatorProcess::stopAndDump() {
     return nlohmann::json::parse(dump);
 }
 
-nlohmann::json EmulatorProcess::generate(int persons, int patterns, int measurements, int seed) {
-    return nlohmann::json::parse(runAndCapture(
-        std::string(PALVEX_EMULATOR_PATH) + " --generate --persons " + std::to_string(persons) +
-        " --patterns " + std::to_string(patterns) + " --measurements " +
-        std::to_string(measurements) + " --seed " + std::to_string(seed)));
+nlohmann::json EmulatorProcess::generate(int persons, int patterns, int measurements, int seed,
+                                         const std::vector<std::string>& options) {
+    std::string command = std::string(PALVEX_EMULATOR_PATH) + " --generate --persons " +
+                          std::to_string(persons) + " --patterns " + std::to_string(patterns) +
+                          " --measurements " + std::to_string(measurements) + " --seed " +
+                          std::to_string(seed);
+    for (const std::string& option : options) {
+        command += " '" + option + "'";
+    }
+    return nlohmann::json::parse(runAndCapture(command));
 }
 
 }  // namespace palvex::test

@@ -1,5 +1,6 @@
 #include "FixtureGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -127,8 +128,9 @@ private:
         pattern.set_name(kPatternNames[index % std::size(kPatternNames)]);
         pattern.SetExtension(pattern_protocol_uid, protocolUid);
         // Every third pattern is a triple scan, the others scan once or three times.
-        const int mode = index % 3 == 2 ? 0 : (m_random.chance(0.5) ? 1 : 3);
-        const int profiles = m_random.between(1, 6);
+        const int mode =
+            m_options.mode.value_or(index % 3 == 2 ? 0 : (m_random.chance(0.5) ? 1 : 3));
+        const int profiles = m_options.profiles.value_or(m_random.between(1, 6));
         for (int i = 0; i < profiles; ++i) {
             makeProfile(*pattern.add_profile(), i, mode);
         }
@@ -154,7 +156,7 @@ private:
         profile.set_flags(kProfileFlags);
         profile.SetExtension(muscle_uid, m_muscleUids[muscleIndex]);
         profile.SetExtension(muscle_name, muscle.name);
-        profile.SetExtension(with_graph, m_random.chance(0.7) ? 1 : 0);
+        profile.SetExtension(with_graph, recordsGraph(index) ? 1 : 0);
         profile.SetExtension(tissue_group_uid, m_tissueUids[muscle.tissueGroup]);
         profile.SetExtension(tissue_group_name, kTissueGroups[muscle.tissueGroup]);
         profile.SetExtension(tissue_group_index, muscle.tissueGroup);
@@ -168,6 +170,14 @@ private:
         profile.SetExtension(profile_location, location);
         profile.SetExtension(profile_pattern_index, index);
         profile.SetExtension(profile_pattern_uid, newUid());
+    }
+
+    bool recordsGraph(int position) {
+        if (!m_options.graphPositions) {
+            return m_random.chance(0.7);
+        }
+        const auto& chosen = *m_options.graphPositions;
+        return std::find(chosen.begin(), chosen.end(), position) != chosen.end();
     }
 
     Measurement makeMeasurement(const Person& person, const Pattern& pattern, uint64_t protocolUid,

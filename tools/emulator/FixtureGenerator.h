@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "Store.h"
 
@@ -11,6 +13,12 @@ struct GeneratorOptions {
     int patterns = 2;
     int measurements = 4;
     uint64_t seed = 1;
+    // Positions per pattern; random (1 to 6) when not given.
+    std::optional<int> profiles;
+    // Multiplicity of every pattern (0 = triple scan); mixed when not given.
+    std::optional<int> mode;
+    // The positions (from 0) that record graphs; random when not given.
+    std::optional<std::vector<int>> graphPositions;
 };
 
 // A device store as a lab would leave it: persons with body data, patterns of muscles and

@@ -35,7 +35,7 @@ const char kUsage[] =
     "                       [--refuse TYPE=CODE]... [--delay MS]\n"
     "                       [--fault-on TYPE] [--fault-count N]\n"
     "       palvex-emulator --generate [--persons N] [--patterns N] [--measurements N]\n"
-    "                       [--seed S]\n"
+    "                       [--seed S] [--profiles N] [--mode N] [--graphs LIST]\n"
     "TYPE is a frame type in hex (0x1d) or its command name (CMD_SET_SETTINGS).\n";
 
 enum LongOnly {
@@ -55,6 +55,9 @@ enum LongOnly {
     kPatterns,
     kMeasurements,
     kSeed,
+    kProfiles,
+    kMode,
+    kGraphs,
     kHelp,
     kFirstFault,  // followed by one value per reply fault, in the order of kFaultFlags
 };
@@ -109,6 +112,22 @@ void parseRefusal(const std::string& text, FaultOptions& faults) {
     faults.refusals[parseType("refuse", text.substr(0, equals))] = static_cast<uint8_t>(code);
 }
 
+// A comma-separated list of positions such as "0,2"; empty for none.
+std::vector<int> parsePositions(const std::string& text) {
+    std::vector<int> positions;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos) {
+            comma = text.size();
+        }
+        positions.push_back(
+            static_cast<int>(parseNumber("graphs", text.substr(start, comma - start), 0)));
+        start = comma + 1;
+    }
+    return positions;
+}
+
 EmulatorOptions parseOptions(int argc, char** argv) {
     std::vector<option> longOptions = {
         {"fixture", required_argument, nullptr, kFixture},
@@ -127,6 +146,9 @@ EmulatorOptions parseOptions(int argc, char** argv) {
         {"patterns", required_argument, nullptr, kPatterns},
         {"measurements", required_argument, nullptr, kMeasurements},
         {"seed", required_argument, nullptr, kSeed},
+        {"profiles", required_argument, nullptr, kProfiles},
+        {"mode", required_argument, nullptr, kMode},
+        {"graphs", required_argument, nullptr, kGraphs},
         {"help", no_argument, nullptr, kHelp},
     };
     for (std::size_t i = 0; i < std::size(kFaultFlags); ++i) {
@@ -188,6 +210,15 @@ EmulatorOptions parseOptions(int argc, char** argv) {
                 break;
             case kSeed:
                 options.generator.seed = static_cast<uint64_t>(parseNumber("seed", value, 0));
+                break;
+            case kProfiles:
+                options.generator.profiles = static_cast<int>(parseNumber("profiles", value, 1));
+                break;
+            case kMode:
+                options.generator.mode = static_cast<int>(parseNumber("mode", value, 0));
+                break;
+            case kGraphs:
+                options.generator.graphPositions = parsePositions(value);
                 break;
             case kHelp:
                 std::cout << kUsage;

@@ -157,6 +157,76 @@ PALVEX_API int32_t PalvexDeviceMain_fwupd(PalvexDeviceHandle device, const char*
  * @retval 0 written  @retval -1 no log from the device, or the file could not be written */
 PALVEX_API int32_t PalvexDeviceSaveLog(PalvexDeviceHandle device, const char* outputPath);
 
+/* ---- Registration, download information and download ------------------------------- */
+
+/* Registers the device by its serial number in table myomeeter.
+ * @return the key of the device's row (> 0), the existing one when already registered
+ * @retval -1 no reply, refused, or system information of an unknown version
+ * @retval 0  the database could not be opened or written */
+PALVEX_API int64_t PalvexDeviceDetectAndSaveDevice(PalvexDeviceHandle device);
+
+/* Queues the measurements of the device's current protocol in table download_queue and writes
+ * the counts of subjects, patterns and measurements into device_message.
+ * @return the uid of the device's protocol; 0 when the device gives none (the counts are then
+ *         0) or the database could not be opened */
+PALVEX_API int64_t PalvexDeviceGetDownloadInfo(PalvexDeviceHandle device);
+
+/* Queues every measurement on the device and writes their number into device_message.
+ * @return 0 */
+PALVEX_API int64_t PalvexDeviceGetFullDataDownloadInfo(PalvexDeviceHandle device);
+
+/* Queues every person on the device (shown before erasing them) and writes their number into
+ * device_message.
+ * @return the number of persons  @retval -1 the database could not be opened */
+PALVEX_API int32_t PalvexDeviceGetFullEraseInfo(PalvexDeviceHandle device);
+
+/* Whether the device holds measurements of its current protocol. No database access.
+ * @retval 1 at least one  @retval 0 none, or the device gives no protocol or list */
+PALVEX_API int32_t PalvexDeviceCheckActiveMeasurements(PalvexDeviceHandle device);
+
+/* Stores the subjects of the device's protocol that the database lacks and stops at the next
+ * subject created on the device with a name only. Pass 0 first (the list starts over), then
+ * the uid the previous call returned: that subject is first written back to the device.
+ * @return the uid of a subject stored without data (> 0; its name through
+ *         PalvexDeviceGetLastEmptyPersonName)
+ * @retval 0  no such subject is left  @retval -2 no protocol, or the write-back refused */
+PALVEX_API int64_t PalvexDeviceDetectAndSavePersons(PalvexDeviceHandle device,
+                                                    uint32_t previousLow, uint32_t previousHigh);
+
+/* The same over every person on the device. */
+PALVEX_API int64_t PalvexDeviceDetectAndSaveAllPersons(PalvexDeviceHandle device,
+                                                       uint32_t previousLow,
+                                                       uint32_t previousHigh);
+
+/* Names `operatorName` in the device's protocol ("Op. " + name as its name), stores the
+ * protocol with its patterns in the database. The device stays in RW mode until the next
+ * measurement download.
+ * @return the protocol uid  @retval -1 no protocol, refused, or a database failure */
+PALVEX_API int64_t PalvexDevicePrepareProtocolDownload(PalvexDeviceHandle device,
+                                                       const char* operatorName);
+
+/* Creates the protocol "Full device data download" and adds every pattern of the device.
+ * @return its key  @retval -1 no pattern list, or a database failure */
+PALVEX_API int64_t PalvexDevicePrepareFullDownload(PalvexDeviceHandle device,
+                                                   const char* operatorName);
+
+/* Stores one measurement into the protocol with the given key: its series, results with their
+ * validity marks, and graphs, in one transaction (whole or not at all). A measurement stored
+ * before is not stored again.
+ * @return the key of the measured subject (> 0)
+ * @retval 0 the device does not give the measurement, or it could not be stored (a result's
+ *         position missing in the database, a database failure) */
+PALVEX_API int64_t PalvexDeviceDownloadMeasurement(PalvexDeviceHandle device,
+                                                   uint32_t measurementLow,
+                                                   uint32_t measurementHigh, uint32_t protocolLow,
+                                                   uint32_t protocolHigh);
+
+/* The protocol preparation and every measurement of the protocol not yet stored.
+ * @return the protocol uid  @retval 0 the device lists no measurements
+ * @retval -1 no protocol (or a database failure)  @retval -2 the protocol store refused */
+PALVEX_API int64_t PalvexDeviceDownloadProtocolMeasurements(PalvexDeviceHandle device,
+                                                            const char* operatorName);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,85 @@
+// The measurement download end to end: a generated device on the emulator, a database made by
+// the program's schema scripts, and a cable cut in the middle of the download.
+#include <gtest/gtest.h>
+
+#include "ConnectedDevice.h"
+#include "TestDatabase.h"
+#include "download_run.h"
+
+namespace palvex::test {
+namespace {
+
+using nlohmann::json;
+
+// 50 measurements of one triple-scan pattern with 3 positions, graphs on the first.
+const json& labFixture() {
+    static const json fixture =
+        EmulatorProcess::generate(5, 1, 50, 7, {"--profiles", "3", "--mode", "0", "--graphs", "0"});
+    return fixture;
+}
+
+struct Counts {
+    int64_t series, results, valid, interim, graphs, points, incompleteSeries;
+    bool operator==(const Counts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Counts& c) {
+    return out << "series " << c.series << ", results " << c.results << ", valid " << c.valid
+               << ", interim " << c.interim << ", graphs " << c.graphs << ", points " << c.points
+               << ", incomplete series " << c.incompleteSeries;
+}
+
+Counts countsOf(const std::string& path) {
+    Database db(path);
+    auto count = [&](const char* sql) { return db.queryInt64(sql).value_or(-1); };
+    return {count("select count(*) from m66detud_pattern"),
+            count("select count(*) from tulemus"),
+            count("select count(*) from tulemus where kehtiv = 1"),
+            count("select count(*) from tulemus where kehtiv = 3"),
+            count("select count(*) from graafik"),
+            count("select count(*) from gpunkt"),
+            count("select count(*) from m66detud_pattern mp where (select count(*) from tulemus "
+                  "where tulemus.m66detud_pattern = mp.m66detud_pattern_id) <> 9")};
+}
+
+const Counts kComplete{50, 450, 150, 0, 150, 150 * 1280, 0};
+
+TEST(MeasurementDownload, StoresEverySeriesOnceWithOneValidTapPerPosition) {
+    TestDatabase database;
+    EmulatorProcess emulator(labFixture());
+    ConnectedDevice device(emulator, database.path());
+    EXPECT_EQ(runProtocolDownload(*device, database.path()), 50);
+    EXPECT_EQ(countsOf(database.path()), kComplete);
+
+    // A second run finds every series stored and adds nothing.
+    EXPECT_EQ(runProtocolDownload(*device, database.path()), 50);
+    EXPECT_EQ(countsOf(database.path()), kComplete);
+
+    Database db(database.path());
+    EXPECT_EQ(db.queryInt64("select count(*) from tulemus t where kordsus not in (1, 2, 3)"), 0);
+    EXPECT_EQ(db.queryInt64("select count(*) from (select 1 from tulemus where kehtiv = 1 "
+                            "group by m66detud_pattern, profiil_patternis having count(*) <> 1)"),
+              0);
+}
+
+TEST(MeasurementDownload, CutCableLeavesWholeMeasurementsAndARerunCompletesThem) {
+    TestDatabase database;
+    {
+        // Cut after the preparation and a few measurements.
+        EmulatorProcess emulator(labFixture(), {"--stop-after", "40"});
+        ConnectedDevice device(emulator, database.path());
+        const int stored = runProtocolDownload(*device, database.path());
+        EXPECT_LT(stored, 50);
+        const Counts partial = countsOf(database.path());
+        EXPECT_EQ(partial.results, partial.series * 9) << partial;
+        EXPECT_EQ(partial.incompleteSeries, 0) << partial;
+        EXPECT_EQ(partial.points, partial.series * 3 * 1280) << partial;
+    }
+    EmulatorProcess emulator(labFixture());
+    ConnectedDevice device(emulator, database.path());
+    EXPECT_EQ(runProtocolDownload(*device, database.path()), 50);
+    EXPECT_EQ(countsOf(database.path()), kComplete);
+}
+
+}  // namespace
+}  // namespace palvex::test
