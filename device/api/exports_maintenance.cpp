@@ -10,24 +10,12 @@
 
 using namespace palvex;
 
-namespace {
-
-uint64_t joinUid(uint32_t low, uint32_t high) {
-    return uint64_t{high} << 32 | low;
-}
-
-std::string deviceRuleOfThisSystem() {
-    auto zone = parsePosixZoneRule(systemPosixZoneRule());
-    return deviceZoneRule(zone.value_or(ZoneRule{}));
-}
-
-}  // namespace
 
 extern "C" {
 
 int32_t PalvexDeviceSetTime(PalvexDeviceHandle device) {
     return guarded(__func__, device, int32_t{-1}, [](Device& d) {
-        return setDeviceTime(d.commands(), std::time(nullptr), deviceRuleOfThisSystem());
+        return setDeviceTime(d.commands(), std::time(nullptr), systemDeviceZoneRule());
     });
 }
 

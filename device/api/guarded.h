@@ -15,6 +15,9 @@ inline PalvexDeviceHandle handleOf(Device* device) {
     return reinterpret_cast<PalvexDeviceHandle>(device);
 }
 
+// A uid passed across the interface as two 32-bit halves, low half first.
+inline uint64_t joinUid(uint32_t low, uint32_t high) { return uint64_t{high} << 32 | low; }
+
 // One diagnostic line on standard error; the user never sees these.
 inline void reportFailure(const char* call, const char* what) noexcept {
     std::fprintf(stderr, "%s: %s\n", call, what);

@@ -74,6 +74,18 @@ public:
     // The next completion frame (test tap, test state, calibration result).
     Frame awaitCompletion() { return m_link.receiveAny(); }
 
+    // The message a completion frame carries after its code byte, which the PC does not
+    // judge. Throws ParseError when there is none or it does not parse.
+    template <class M>
+    M completionMessage(const Frame& frame) {
+        if (frame.payload.size() < 2) {
+            throw ParseError(std::string(frameTypeName(frame.type)) + " frame without a message");
+        }
+        M message;
+        m_link.parseBody(Reply{frame.type, 0, frame.payload}, message);
+        return message;
+    }
+
     // Runs a change on the device inside RW mode. The begin frame's answer does not matter;
     // the end frame is sent only when `store` returns, so a refused store (which throws)
     // leaves the device in RW mode until the next change ends it.

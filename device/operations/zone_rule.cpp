@@ -207,4 +207,8 @@ std::string systemPosixZoneRule() {
     return footer && parsePosixZoneRule(*footer) ? *footer : "UTC0";
 }
 
+std::string systemDeviceZoneRule() {
+    return deviceZoneRule(parsePosixZoneRule(systemPosixZoneRule()).value_or(ZoneRule{}));
+}
+
 }  // namespace palvex

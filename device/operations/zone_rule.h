@@ -38,4 +38,7 @@ std::string deviceZoneRule(const ZoneRule& zone);
 // footer line of the zone file it names (or of /etc/localtime). "UTC0" when none is found.
 std::string systemPosixZoneRule();
 
+// The device rule text of this system's zone.
+std::string systemDeviceZoneRule();
+
 }  // namespace palvex

@@ -157,6 +157,39 @@ PALVEX_API int32_t PalvexDeviceMain_fwupd(PalvexDeviceHandle device, const char*
  * @retval 0 written  @retval -1 no log from the device, or the file could not be written */
 PALVEX_API int32_t PalvexDeviceSaveLog(PalvexDeviceHandle device, const char* outputPath);
 
+/* ---- Test measuring ------------------------------------------------------------------- */
+
+/* Starts test taps with the given tap time (tenths of a millisecond), delay (ms), warning
+ * thresholds and mid-point LED (non-zero = on).
+ * @return 1, the test's uid for PalvexDeviceCancelTestMeasuring, when the device accepted;
+ *         minus the device's reply code when it refused; 0 when no reply arrived */
+PALVEX_API int64_t PalvexDeviceStartTestMeasuring(PalvexDeviceHandle device, int32_t tapTime,
+                                                  int32_t delay, int32_t excessiveNoise,
+                                                  int32_t tapTimeTooLong, int32_t probeJump,
+                                                  int32_t midpointLed);
+
+/* Waits for the next tap and stores it (tables test_measurement, raw_graph, test_spekter up
+ * to `highestFrequency` Hz); call again for each tap.
+ * @retval 1 a tap was stored  @retval -10 the device ended the test  @retval -1 failure */
+PALVEX_API int32_t PalvexDeviceLookForTestMeasuringEnd(PalvexDeviceHandle device, int32_t delay,
+                                                       int32_t highestFrequency);
+
+/* Cancels the test with the uid the start returned.
+ * @return the device's reply code (0 accepted); -1 no reply */
+PALVEX_API int32_t PalvexDeviceCancelTestMeasuring(PalvexDeviceHandle device, uint32_t uidLow,
+                                                   uint32_t uidHigh);
+
+/* Replaces the device's patterns by one test pattern (tap time and delay as decimal texts).
+ * @retval 1 prepared  @retval -2 no pattern list or protocol, or a delete or store refused
+ * @retval -3 the protocol store was refused */
+PALVEX_API int32_t PalvexDeviceInitTest(PalvexDeviceHandle device, const char* tapTime,
+                                        const char* delay);
+
+/* Self-test: filters the first result of the first measurement on the device into the test
+ * tables, then deletes the device's measurements that the database already holds.
+ * @retval 1 done  @retval -1 no valid system information  @retval -2 a step failed */
+PALVEX_API int32_t PalvexDeviceTest(PalvexDeviceHandle device, int32_t unused);
+
 /* ---- Registration, download information and download ------------------------------- */
 
 /* Registers the device by its serial number in table myomeeter.

@@ -1,0 +1,281 @@
+#include "test_measuring.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <optional>
+
+#include "download/Database.h"
+#include "link/uid.h"
+#include "operations/device_settings.h"
+#include "operations/test_tap.h"
+#include "operations/zone_rule.h"
+#include "palvexPC.pb.h"
+
+namespace palvex {
+namespace {
+
+constexpr int32_t kTestInterval = 700;
+constexpr int32_t kTestMode = 1;
+constexpr int32_t kTestProfileFlags = 159;  // F, D, C, R, S and G shown
+constexpr int32_t kPreparedInterval = 800;
+constexpr uint64_t kTestProfileUid = 1;
+constexpr int kSystemInfoVersion = 1;
+
+// A choice is off when its stored value reads as false.
+bool readsAsFalse(std::string value) {
+    std::transform(value.begin(), value.end(), value.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return value == "0" || value == "false" || value == "no";
+}
+
+// The test profile's flags: rotation detection switched off when the database says so.
+int32_t testProfileFlags(const std::string& databasePath) {
+    try {
+        Database db(databasePath);
+        Statement choice =
+            db.prepare("select sisemine_vaartus from valik where liik = 'device_rotate_control'");
+        if (choice.step() && readsAsFalse(choice.textAt(0))) {
+            return kTestProfileFlags | PROFILE_DISABLE_ROTATE_DETECT;
+        }
+    } catch (const DatabaseError&) {
+        // No database: the device keeps its rotation detection.
+    }
+    return kTestProfileFlags;
+}
+
+// Profile flags from their letter code: F, D, C, R, S display bits, G bit 7, g rotation off.
+int32_t flagsFromLetters(std::string_view letters) {
+    int32_t flags = 0;
+    for (char c : letters) {
+        switch (c) {
+            case 'F': flags |= PROFILE_DISPLAY_F; break;
+            case 'D': flags |= PROFILE_DISPLAY_D; break;
+            case 'C': flags |= PROFILE_DISPLAY_C; break;
+            case 'R': flags |= PROFILE_DISPLAY_R; break;
+            case 'S': flags |= PROFILE_DISPLAY_S; break;
+            case 'G': flags |= 128; break;
+            case 'g': flags |= PROFILE_DISABLE_ROTATE_DETECT; break;
+            default: break;
+        }
+    }
+    return flags;
+}
+
+// The system information a stored tap needs; none unless it is valid and of version 1.
+std::optional<SystemInfo> validSystemInfo(DeviceCommands& device) {
+    try {
+        SystemInfo info = device.getSystemInfo();
+        if (info.version() == kSystemInfoVersion) {
+            return info;
+        }
+    } catch (const LinkError&) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int64_t startTestMeasuring(DeviceCommands& device, const std::string& databasePath,
+                           const TestTapSettings& settings) {
+    Pattern::Profile profile;
+    profile.set_uid(kTestProfileUid);
+    profile.set_mname("");
+    profile.set_info("");
+    profile.set_taptime(settings.tapTime);
+    profile.set_delay(settings.delay);
+    profile.set_interval(kTestInterval);
+    profile.set_mode(kTestMode);
+    profile.set_flags(testProfileFlags(databasePath));
+    profile.set_wrnexcessivenoise(settings.excessiveNoise);
+    profile.set_wrntaptimetoolong(settings.tapTimeTooLong);
+    profile.set_wrnprobejump(settings.probeJump);
+    profile.set_midpled(settings.midpointLed);
+    try {
+        uint8_t code = device.startTest(profile);
+        // A refusal must never look like the uid of a started test.
+        return code == 0 ? kTestRunUid : -static_cast<int64_t>(code);
+    } catch (const LinkError&) {
+        return 0;
+    }
+}
+
+int32_t lookForTestMeasuringEnd(DeviceCommands& device, const std::string& databasePath,
+                                int32_t delay, int32_t highestFrequency) {
+    try {
+        Frame frame = device.awaitCompletion();
+        for (;; frame = device.awaitCompletion()) {
+            if (frame.type == FrameType::EvtTestState && frame.payload.size() >= 2 &&
+                frame.payload[1] == 0) {
+                return kTestEnded;
+            }
+            if (frame.type == FrameType::EvtTestResult) {
+                break;
+            }
+        }
+        const Result result = device.completionMessage<Result>(frame);
+        TestTapContext context;
+        context.calibration = device.getCalibration();
+        auto info = validSystemInfo(device);
+        if (!info) {
+            return -1;
+        }
+        context.systemInfo = *info;
+        context.delay = delay;
+        context.highestFrequency = highestFrequency;
+        const ProcessedTap tap = processTestTap(result);
+        Database db(databasePath);
+        storeTestTap(db, tap, context);
+        return 1;
+    } catch (const LinkError&) {
+        return -1;
+    } catch (const DatabaseError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return -1;
+    }
+}
+
+int32_t cancelTestMeasuring(DeviceCommands& device, uint64_t uid) {
+    try {
+        return device.cancelTest(uid);
+    } catch (const LinkError&) {
+        return -1;
+    }
+}
+
+int32_t prepareTestPattern(DeviceCommands& device, const std::string& tapTime,
+                           const std::string& delay, std::time_t now) {
+    PatternList old;
+    try {
+        old = device.getPatternList();
+    } catch (const LinkError&) {
+        return -2;
+    }
+    try {
+        device.rwBegin();
+    } catch (const LinkError&) {
+    }
+    setDeviceTime(device, now, systemDeviceZoneRule());
+    try {
+        for (const auto& item : old.pattern()) {
+            device.deletePattern(item.uid());
+        }
+        Pattern pattern;
+        pattern.set_uid(makeUid(now));
+        pattern.set_name("Test pattern");
+        pattern.set_info("Only for testing");
+        device.putPattern(pattern);
+
+        pattern = device.getPattern(pattern.uid());
+        Pattern::Profile* profile = pattern.add_profile();
+        profile->set_uid(makeUid(now));
+        profile->set_mname("Testing");
+        profile->set_info("Test measuring");
+        profile->set_taptime(static_cast<int32_t>(std::strtol(tapTime.c_str(), nullptr, 10)));
+        profile->set_delay(static_cast<int32_t>(std::strtol(delay.c_str(), nullptr, 10)));
+        profile->set_interval(kPreparedInterval);
+        profile->set_mode(kTestMode);
+        profile->set_flags(flagsFromLetters("FDCRSG"));
+        device.putPattern(pattern);
+
+        Protocol protocol = device.getProtocol();
+        // The deleted patterns leave the protocol's list with the patterns themselves.
+        auto* listed = protocol.mutable_patterns();
+        listed->erase(std::remove_if(listed->begin(), listed->end(),
+                                     [&](uint64_t uid) {
+                                         return std::any_of(
+                                             old.pattern().begin(), old.pattern().end(),
+                                             [uid](const auto& item) { return item.uid() == uid; });
+                                     }),
+                      listed->end());
+        protocol.add_patterns(pattern.uid());
+        try {
+            device.setProtocol(protocol);
+        } catch (const LinkError&) {
+            return -3;
+        }
+    } catch (const LinkError&) {
+        return -2;
+    }
+    try {
+        device.rwEnd();
+    } catch (const LinkError&) {
+    }
+    return 1;
+}
+
+int32_t selfTest(DeviceCommands& device, const std::string& databasePath, std::time_t now) {
+    Calibration calibration;
+    try {
+        calibration = device.getCalibration();
+    } catch (const LinkError&) {
+        // The tap row then carries the calibration defaults.
+    }
+    auto info = validSystemInfo(device);
+    if (!info) {
+        return -1;
+    }
+    try {
+        MeasurementList list = device.getMeasurementList();
+        if (list.measurement_size() == 0) {
+            return -2;
+        }
+        Measurement measurement = device.getMeasurement(list.measurement(0).uid());
+        if (measurement.result_size() == 0) {
+            return -2;
+        }
+        const Result& result = measurement.result(0);
+        Pattern pattern = device.getPattern(measurement.pattern());
+        auto profile = std::find_if(pattern.profile().begin(), pattern.profile().end(),
+                                    [&](const auto& p) { return p.uid() == result.profile(); });
+        const int32_t delay = profile != pattern.profile().end() ? profile->delay() : 0;
+        const ProcessedTap tap = processTestTap(result);
+
+        Database db(databasePath);
+        {
+            Transaction transaction(db);
+            for (const char* table : {"graph", "raw_graph", "test_measurement"}) {
+                db.execute(std::string("delete from ") + table);
+            }
+            db.execute(
+                "insert into test_measurement (f, d, c, r, s, x, y, z, taptime, probemass, "
+                "temperature, sernum, swvers, ucvers, hwvers, battery, batteryvolt, uid, delay, "
+                "preloadforce, preloadgcomp, tapforce, zeropoint) values (?, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                result.f(), result.d(), result.c(), result.r(), result.s(), result.x(), result.y(),
+                result.z(), result.taptime(), result.probemass(), result.temperature(),
+                info->sernum(), info->swvers(), info->ucvers(), info->hwvers(), info->battery(),
+                info->batteryvolt(), std::to_string(static_cast<int64_t>(result.uid())), delay,
+                calibration.preloadforce(), calibration.preloadgcomp(), calibration.tapforce(),
+                tap.zeroPoint);
+            Statement raw = db.prepare("insert into raw_graph (value, position) values (?, ?)");
+            Statement filtered = db.prepare("insert into graph (value, position) values (?, ?)");
+            for (std::size_t i = 0; i < tap.graph.size(); ++i) {
+                raw.bind(tap.graph[i], static_cast<int64_t>(i)).run();
+                if (i < signal::kTapSamples) {
+                    filtered.bind(tap.filtered.samples[i], static_cast<int64_t>(i)).run();
+                }
+            }
+            transaction.commit();
+        }
+
+        device.rwBegin();
+        setDeviceTime(device, now, systemDeviceZoneRule());
+        // Only measurements already downloaded may go: the rest exist nowhere else.
+        for (const auto& item : list.measurement()) {
+            if (db.queryInt64("select 1 from m66detud_pattern where m66detud_pattern_id = ?",
+                              static_cast<int64_t>(item.uid()))) {
+                device.deleteMeasurement(item.uid());
+            }
+        }
+        device.rwEnd();
+        return 1;
+    } catch (const LinkError&) {
+        return -2;
+    } catch (const DatabaseError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return -2;
+    }
+}
+
+}  // namespace palvex
