@@ -49,14 +49,29 @@ int32_t flagsFromLetters(std::string_view letters) {
     int32_t flags = 0;
     for (char c : letters) {
         switch (c) {
-            case 'F': flags |= PROFILE_DISPLAY_F; break;
-            case 'D': flags |= PROFILE_DISPLAY_D; break;
-            case 'C': flags |= PROFILE_DISPLAY_C; break;
-            case 'R': flags |= PROFILE_DISPLAY_R; break;
-            case 'S': flags |= PROFILE_DISPLAY_S; break;
-            case 'G': flags |= 128; break;
-            case 'g': flags |= PROFILE_DISABLE_ROTATE_DETECT; break;
-            default: break;
+            case 'F':
+                flags |= PROFILE_DISPLAY_F;
+                break;
+            case 'D':
+                flags |= PROFILE_DISPLAY_D;
+                break;
+            case 'C':
+                flags |= PROFILE_DISPLAY_C;
+                break;
+            case 'R':
+                flags |= PROFILE_DISPLAY_R;
+                break;
+            case 'S':
+                flags |= PROFILE_DISPLAY_S;
+                break;
+            case 'G':
+                flags |= 128;
+                break;
+            case 'g':
+                flags |= PROFILE_DISABLE_ROTATE_DETECT;
+                break;
+            default:
+                break;
         }
     }
     return flags;

@@ -18,5 +18,6 @@ struct Command {
 
 // Every command group contributes its commands here.
 std::vector<Command> identityCommands();
+std::vector<Command> maintenanceCommands();
 
 }  // namespace palvexctl

@@ -16,7 +16,12 @@ constexpr const char* kGlobalOptions =
     "  --help             help for palvexctl or for one command\n";
 
 std::vector<Command> allCommands() {
-    return identityCommands();
+    std::vector<Command> commands;
+    for (auto group : {identityCommands, maintenanceCommands}) {
+        std::vector<Command> more = group();
+        commands.insert(commands.end(), more.begin(), more.end());
+    }
+    return commands;
 }
 
 void printUsage(const std::vector<Command>& commands) {

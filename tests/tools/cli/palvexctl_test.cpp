@@ -7,6 +7,7 @@
 #include <string>
 
 #include "EmulatorProcess.h"
+#include "TestDatabase.h"
 
 namespace palvex::test {
 namespace {
@@ -63,8 +64,38 @@ TEST(Palvexctl, FailuresExitNonZeroWithAMessage) {
     }
 }
 
+TEST(Palvexctl, MaintenanceCommandsAsAScriptRunsThem) {
+    TestDatabase database;
+    nlohmann::json fixture = kFixture;
+    fixture["testRun"] = {{"taps", 5}, {"intervalMs", 20}};
+    fixture["logFile"] = "b2sK";  // "ok\n"
+    EmulatorProcess emulator(fixture);
+    const std::string device = "--port " + emulator.port() + " --db " + database.path() + " ";
+    struct Row {
+        std::string arguments;
+        int exitCode;
+        std::string output;
+    };
+    const Row rows[] = {
+        {"settings power 10 20 30 40", 0, "power settings stored."},
+        {"settings power 10 20 x 40", 1, "SUSPEND must be a whole number"},
+        {"settings volume 3", 1, "settings needs power, temp or warnings"},
+        {"test --taps 2 --max-freq 100", 0, "2 taps stored."},
+        {"calibration get", 0, "Tap force"},
+        {"log " + database.folder() + "/device.log", 0, "Device log saved"},
+        {"firmware /tmp/palvex-no-such.img", 1, "did not accept the firmware image"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments);
+        CommandResult run = palvexctl(device + row.arguments);
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.output;
+        EXPECT_NE(run.output.find(row.output), std::string::npos) << run.output;
+    }
+}
+
 TEST(Palvexctl, EveryCommandHasHelp) {
-    for (const char* command : {"info", "rw", "operator"}) {
+    for (const char* command :
+         {"info", "rw", "operator", "time", "settings", "calibration", "test", "firmware", "log"}) {
         SCOPED_TRACE(command);
         CommandResult run = palvexctl(std::string(command) + " --help");
         EXPECT_EQ(run.exitCode, 0);
