@@ -2,6 +2,11 @@
 
 #include <QCoreApplication>
 
+#ifdef Q_OS_LINUX
+#include <signal.h>
+#include <sys/prctl.h>
+#endif
+
 namespace {
 
 // The emulator prints its port at once; this only bounds a broken start.
@@ -40,6 +45,10 @@ QString DemoDevice::Start(QString* error) {
         return {};
     }
     emulator_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+#ifdef Q_OS_LINUX
+    // The emulator ends with the program, also when the program is killed.
+    emulator_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
     emulator_.start(emulatorPath(), {QStringLiteral("--fixture"), fixture_.fileName()});
     while (!emulator_.canReadLine() && emulator_.waitForReadyRead(startBudgetMs)) {
     }

@@ -21,6 +21,7 @@
 #include "PortEnumerator.h"
 #include "PortWatcher.h"
 #include "TfCommunForm.h"
+#include "TfLocationsPage.h"
 #include "database_choice.h"
 #include "device_port.h"
 #include "log_message.h"
@@ -59,7 +60,15 @@ void TMainForm::createRibbon() {
     settingsButton_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     settingsButton_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     auto* settingsMenu = new QMenu(settingsButton_);
-    auto* exit = settingsMenu->addAction(QStringLiteral("Exit"), this, &QWidget::close);
+    const std::pair<QString, TfSettingsMenu::Page> pages[] = {
+        {tr("Locations"), TfSettingsMenu::Locations},
+        {tr("Preferences"), TfSettingsMenu::Preferences},
+        {tr("Deleted items"), TfSettingsMenu::DeletedItems}};
+    for (const auto& [caption, page] : pages) {
+        settingsMenu->addAction(caption, this, [this, page = page] { openSettings(page); });
+    }
+    settingsMenu->addSeparator();
+    auto* exit = settingsMenu->addAction(tr("Exit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("acnExit"));
     settingsButton_->setMenu(settingsMenu);
     ribbon->addWidget(settingsButton_);
@@ -179,6 +188,15 @@ void TMainForm::selectDatabase() {
         this, tr("Select or Create New"), ReadSetting(QStringLiteral("storage.SQLCompactFile")),
         tr("Database files (*.sdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
     ApplyDatabase(path);
+}
+
+void TMainForm::openSettings(TfSettingsMenu::Page page) {
+    if (!settings_) {
+        settings_ = new TfSettingsMenu(this);
+        connect(settings_->LocationsPage(), &TfLocationsPage::databaseChosen, this,
+                &TMainForm::ApplyDatabase);
+    }
+    settings_->Open(page);
 }
 
 void TMainForm::openUserManual() {

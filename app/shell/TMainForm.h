@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+#include "TfSettingsMenu.h"
 #include "startup_database.h"
 
 class QLabel;
@@ -50,6 +51,7 @@ private:
     void showDevice(bool connected);
     void selectDatabase();
     void openUserManual();
+    void openSettings(TfSettingsMenu::Page page);
     void onPortArrived(const QString& port);
     void onPortRemoved(const QString& port);
 
@@ -58,6 +60,7 @@ private:
     palvex::PortWatcher* watcher_ = nullptr;
     QMdiArea* mdiArea_;
     QToolButton* settingsButton_ = nullptr;
+    TfSettingsMenu* settings_ = nullptr;
     QLabel* channelPanel_ = nullptr;
     QLabel* connectionPanel_ = nullptr;
 };

@@ -103,7 +103,7 @@ int main(int argc, char* argv[]) {
     splash.hide();
     if (palvex::OpenStartupDatabase(chooseDatabaseFile)) {
         TMainForm mainForm(device, ports);
-        mainForm.show();
+        mainForm.showMaximized();
         splash.show();
         mainForm.StartUp();
         splash.finish(&mainForm);

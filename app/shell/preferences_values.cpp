@@ -1,0 +1,44 @@
+#include "preferences_values.h"
+
+#include <cmath>
+#include <limits>
+
+namespace palvex {
+namespace {
+
+constexpr double largest = std::numeric_limits<int>::max();
+
+}  // namespace
+
+SpinRange TapTimeRange(bool expert) {
+    return expert ? SpinRange{5, largest, 1} : SpinRange{7, 15, 3};
+}
+
+SpinRange SecondsRange(bool expert) {
+    return expert ? SpinRange{0.1, largest, 0.1} : SpinRange{0.7, 1, 0.1};
+}
+
+double TapTimeShown(const QString& stored) {
+    return stored.trimmed().toDouble() / 10;
+}
+
+QString TapTimeStored(double milliseconds) {
+    return QString::number(static_cast<qint64>(std::trunc(milliseconds)) * 10);
+}
+
+double SecondsShown(const QString& stored) {
+    bool number = false;
+    const int milliseconds = stored.trimmed().toInt(&number);
+    return (number ? milliseconds : 500) / 1000.0;
+}
+
+QString SecondsStored(double seconds) {
+    return QString::number(std::llround(seconds * 1000));
+}
+
+bool LogoRatioAccepted(const QSize& picture) {
+    // Compared as integers: 4 * width / 5 would round, height * 5 <= width * 4 does not.
+    return picture.width() > 0 && qint64{picture.height()} * 5 <= qint64{picture.width()} * 4;
+}
+
+}  // namespace palvex

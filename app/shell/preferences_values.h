@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+// How the Preferences page shows and stores its measurement defaults, and the
+// rule for the report logo.
+namespace palvex {
+
+struct SpinRange {
+    double minimum;
+    double maximum;
+    double step;
+};
+
+// Expert mode (uitweaks.DiagnosticsMode "1") opens the ranges up.
+SpinRange TapTimeRange(bool expert);
+SpinRange SecondsRange(bool expert);
+
+// meter.TapTime holds tenths of a millisecond; the page shows milliseconds.
+double TapTimeShown(const QString& stored);
+QString TapTimeStored(double milliseconds);
+// meter.Delay and meter.Interval hold milliseconds (500 when not a number); the
+// page shows seconds.
+double SecondsShown(const QString& stored);
+QString SecondsStored(double seconds);
+
+// A report logo is accepted when its height is at most 0.8 of its width.
+bool LogoRatioAccepted(const QSize& picture);
+
+}  // namespace palvex

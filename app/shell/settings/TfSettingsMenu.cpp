@@ -1,0 +1,34 @@
+#include "TfSettingsMenu.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "TfDeletedItemsPage.h"
+#include "TfLocationsPage.h"
+#include "TfPreferencesPage.h"
+
+TfSettingsMenu::TfSettingsMenu(QWidget* parent)
+    : QDialog(parent),
+      pages_(new QTabWidget(this)),
+      locations_(new TfLocationsPage(pages_)),
+      preferences_(new TfPreferencesPage(pages_)),
+      deleted_(new TfDeletedItemsPage(pages_)) {
+    setWindowTitle(tr("Settings menu"));
+    pages_->addTab(locations_, tr("Locations"));
+    pages_->addTab(preferences_, tr("Preferences"));
+    pages_->addTab(deleted_, tr("Deleted items"));
+    (new QVBoxLayout(this))->addWidget(pages_);
+    // Apply closes the menu, as the pages are read again when it opens.
+    connect(locations_, &TfLocationsPage::applied, this, &QDialog::accept);
+    connect(preferences_, &TfPreferencesPage::applied, this, &QDialog::accept);
+}
+
+void TfSettingsMenu::Open(Page page) {
+    locations_->Load();
+    preferences_->Load();
+    deleted_->Reload();
+    pages_->setCurrentIndex(page);
+    show();
+    raise();
+    activateWindow();
+}

@@ -1,0 +1,73 @@
+// The lists of deleted rows and their restore.
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "DeletedItemsModel.h"
+#include "TMyBase.h"
+#include "database_creation.h"
+#include "storage_fixture.h"
+
+namespace palvex {
+namespace {
+
+class DeletedItems : public testing::Test {
+protected:
+    void SetUp() override {
+        QString error;
+        ASSERT_TRUE(CreateNewDatabase(path_, &error)) << error.toStdString();
+        QFile fixture(QStringLiteral(PALVEX_SMALL_FIXTURE));
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        test::execSql(path_, QString::fromUtf8(fixture.readAll()));
+        ASSERT_TRUE(database_.OpenFile(path_));
+        PalvexDBConn = &database_;
+    }
+    void TearDown() override { PalvexDBConn = nullptr; }
+
+    QTemporaryDir folder_;
+    QString path_ = folder_.filePath(QStringLiteral("deleted.sdf"));
+    TMyBase database_;
+};
+
+TEST_F(DeletedItems, EachListShowsItsDeletedRows) {
+    const struct {
+        DeletedItemsModel::Kind kind;
+        int column;
+        const char* shown;
+    } cases[] = {
+        {DeletedItemsModel::Subjects, 1, "Jaan"},
+        {DeletedItemsModel::Objects, 1, "Own tendon"},
+        {DeletedItemsModel::Patterns, 1, "Old pattern"},
+        {DeletedItemsModel::Measurements, 1, "Mari"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.shown);
+        DeletedItemsModel model(row.kind);
+        model.Reload();
+        ASSERT_EQ(model.rowCount(), 1);
+        EXPECT_EQ(model.data(model.index(0, row.column)).toString(), QString::fromUtf8(row.shown));
+        EXPECT_EQ(model.data(model.index(0, 0), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    }
+}
+
+TEST_F(DeletedItems, RestoreClearsTheDeletionOfCheckedRowsOnly) {
+    test::execSql(path_, QStringLiteral("update patsient set kustutatud = '2026-01-09 10:00:00' "
+                                        "where patsient_id = 100"));
+    DeletedItemsModel model(DeletedItemsModel::Subjects);
+    model.Reload();
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("Mari"))
+        << "newest deletion first";
+    EXPECT_EQ(model.Restore(), 0) << "nothing checked, nothing restored";
+
+    ASSERT_TRUE(model.setData(model.index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(model.Restore(), 1);
+    EXPECT_EQ(test::queryRows(path_, QStringLiteral("select patsient_id from patsient "
+                                                    "where kustutatud is null order by 1")),
+              (std::vector<QStringList>{{QStringLiteral("101")}}));
+    EXPECT_EQ(model.rowCount(), 1) << "the list is read again";
+}
+
+}  // namespace
+}  // namespace palvex
