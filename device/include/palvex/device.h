@@ -260,6 +260,28 @@ PALVEX_API int64_t PalvexDeviceDownloadMeasurement(PalvexDeviceHandle device,
 PALVEX_API int64_t PalvexDeviceDownloadProtocolMeasurements(PalvexDeviceHandle device,
                                                             const char* operatorName);
 
+/* ---- Protocol upload ---------------------------------------------------------------- */
+
+/* Sends the protocol with the given uid from the database to the device: the protocol, each
+ * subject with its newest property set, each pattern with all its positions. Adding persons on
+ * the device is allowed when `allowAddingPersons` is non-zero.
+ * @retval 1 sent
+ * @retval 0 the protocol is not in the database, or the database could not be read
+ * @retval -1 a protocol store was refused or unanswered
+ * @retval -2 a person or pattern store was refused or unanswered */
+PALVEX_API int32_t PalvexDeviceUploadProtocol(PalvexDeviceHandle device, uint32_t protocolLow,
+                                              uint32_t protocolHigh, int32_t allowAddingPersons);
+
+/* Gives the device's protocol a new uid, keeping its content (deactivates the downloaded
+ * results on the device).
+ * @retval 1 stored  @retval -1 refused or unanswered */
+PALVEX_API int32_t PalvexDeviceCopyEmptyProtocol(PalvexDeviceHandle device, uint32_t protocolLow,
+                                                 uint32_t protocolHigh);
+
+/* Allows (non-zero) or forbids (0) adding persons on the device.
+ * @retval 1 stored  @retval -2 no protocol on the device, or no reply  @retval -3 refused */
+PALVEX_API int32_t PalvexDeviceSetProtocolAddUser(PalvexDeviceHandle device, int32_t allow);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,12 @@
 #include "palvex/device.h"
 
 namespace palvex::test {
+
+// A fixture with some of its parts replaced.
+inline nlohmann::json with(nlohmann::json base, const nlohmann::json& change) {
+    base.merge_patch(change);
+    return base;
+}
 
 inline uint32_t lowHalf(uint64_t v) {
     return static_cast<uint32_t>(v);

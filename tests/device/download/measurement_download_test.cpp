@@ -81,5 +81,59 @@ TEST(MeasurementDownload, CutCableLeavesWholeMeasurementsAndARerunCompletesThem)
     EXPECT_EQ(countsOf(database.path()), kComplete);
 }
 
+TEST(MeasurementDownload, FullDownloadAfterAProtocolDownloadStoresNothingTwice) {
+    TestDatabase database;
+    EmulatorProcess emulator(labFixture());
+    ConnectedDevice device(emulator, database.path());
+    ASSERT_EQ(runProtocolDownload(*device, database.path()), 50);
+
+    // The device's patterns carry the first protocol's link keys; the new protocol needs its own.
+    PalvexDeviceGetFullDataDownloadInfo(*device);
+    const int64_t full = PalvexDevicePrepareFullDownload(*device, "Tester");
+    ASSERT_GT(full, 0);
+    const auto key = static_cast<uint64_t>(full);
+    for (uint64_t uid : queuedUids(database.path())) {
+        EXPECT_GT(PalvexDeviceDownloadMeasurement(*device, lowHalf(uid), highHalf(uid),
+                                                  lowHalf(key), highHalf(key)),
+                  0);
+    }
+    EXPECT_EQ(countsOf(database.path()), kComplete);
+    Database db(database.path());
+    EXPECT_EQ(db.queryInt64("select count(*) from pattern_protokollis where protokoll = ?", full),
+              1);
+}
+
+TEST(MeasurementDownload, ResultWithoutItsPositionFailsTheWholeMeasurement) {
+    TestDatabase database;
+    EmulatorProcess emulator(
+        EmulatorProcess::generate(1, 1, 1, 3, {"--profiles", "2", "--mode", "1"}));
+    ConnectedDevice device(emulator, database.path());
+    PalvexDeviceGetDownloadInfo(*device);
+    ASSERT_EQ(PalvexDeviceDetectAndSavePersons(*device, 0, 0), 0);
+    const int64_t protocol = PalvexDevicePrepareProtocolDownload(*device, "Tester");
+    ASSERT_GT(protocol, 0);
+    Database db(database.path());
+    db.execute("delete from profiil_patternis where indeks = 1");
+    const uint64_t uid = queuedUids(database.path()).at(0);
+    const auto key = static_cast<uint64_t>(protocol);
+    EXPECT_EQ(PalvexDeviceDownloadMeasurement(*device, lowHalf(uid), highHalf(uid), lowHalf(key),
+                                              highHalf(key)),
+              0);
+    EXPECT_EQ(countsOf(database.path()), (Counts{0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(db.queryInt64("select count(*) from patsient_protokollis"), 0);
+}
+
+TEST(MeasurementDownload, CombinedDownloadStoresTheProtocolsMeasurements) {
+    TestDatabase database;
+    EmulatorProcess emulator(labFixture());
+    ConnectedDevice device(emulator, database.path());
+    ASSERT_EQ(PalvexDeviceDetectAndSavePersons(*device, 0, 0), 0);
+    const int64_t protocol = std::stoll(labFixture()["protocol"]["uid"].get<std::string>());
+    EXPECT_EQ(PalvexDeviceDownloadProtocolMeasurements(*device, "Tester"), protocol);
+    EXPECT_EQ(countsOf(database.path()), kComplete);
+    EXPECT_EQ(PalvexDeviceDownloadProtocolMeasurements(*device, "Tester"), protocol);
+    EXPECT_EQ(countsOf(database.path()), kComplete);
+}
+
 }  // namespace
 }  // namespace palvex::test

@@ -5,6 +5,7 @@
 #include "ConnectedDevice.h"
 #include "TestDatabase.h"
 #include "download/Database.h"
+#include "download_run.h"
 
 namespace palvex::test {
 namespace {
@@ -32,11 +33,6 @@ const json kDevice = {
        {"pattern", "21"},
        {"protocol", "500"}}}},
 };
-
-json with(json base, const json& change) {
-    base.merge_patch(change);
-    return base;
-}
 
 std::string message(Database& db) {
     Statement s = db.prepare("select tekst from device_message");
