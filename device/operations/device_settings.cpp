@@ -9,6 +9,17 @@ constexpr int32_t kStored = 1;
 constexpr int32_t kNotStored = -1;
 constexpr int32_t kNothingToChange = -2;
 
+// Stores inside RW mode: kStored, or kNotStored when the device refused or did not answer.
+template <class Store>
+int32_t storeInRwMode(DeviceCommands& device, Store&& store) {
+    try {
+        device.inRwMode(store);
+        return kStored;
+    } catch (const LinkError&) {
+        return kNotStored;
+    }
+}
+
 // Read-modify-write of the device's settings: every field not changed here, unknown ones
 // included, goes back as the device sent it.
 template <class Change>
@@ -20,13 +31,11 @@ int32_t changeSettings(DeviceCommands& device, Change&& change) {
         return kNothingToChange;
     }
     change(settings);
-    try {
-        device.inRwMode([&] { device.setSettings(settings); });
-        return kStored;
-    } catch (const LinkError&) {
+    const int32_t result = storeInRwMode(device, [&] { device.setSettings(settings); });
+    if (result != kStored) {
         std::fputs("Failed saving settings.\n", stderr);
-        return kNotStored;
     }
+    return result;
 }
 
 }  // namespace
@@ -35,12 +44,7 @@ int32_t setDeviceTime(DeviceCommands& device, std::time_t now, const std::string
     Settings settings;
     settings.set_time(static_cast<int32_t>(static_cast<uint32_t>(now)));
     settings.set_timezone(zoneRule);
-    try {
-        device.inRwMode([&] { device.setSettings(settings); });
-        return kStored;
-    } catch (const LinkError&) {
-        return kNotStored;
-    }
+    return storeInRwMode(device, [&] { device.setSettings(settings); });
 }
 
 int32_t setPowerSettings(DeviceCommands& device, const PowerSettings& power) {
@@ -72,12 +76,7 @@ int32_t setWarnings(DeviceCommands& device, const WarningThresholds& warnings) {
     control.set_wrnexcessivenoise(warnings.excessiveNoise);
     control.set_wrntaptimetoolong(warnings.tapTimeTooLong);
     control.set_wrnprobejump(warnings.probeJump);
-    try {
-        device.inRwMode([&] { device.setSystemControl(control); });
-        return kStored;
-    } catch (const LinkError&) {
-        return kNotStored;
-    }
+    return storeInRwMode(device, [&] { device.setSystemControl(control); });
 }
 
 }  // namespace palvex
