@@ -19,5 +19,6 @@ struct Command {
 // Every command group contributes its commands here.
 std::vector<Command> identityCommands();
 std::vector<Command> maintenanceCommands();
+std::vector<Command> downloadCommands();
 
 }  // namespace palvexctl

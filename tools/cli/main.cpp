@@ -17,7 +17,7 @@ constexpr const char* kGlobalOptions =
 
 std::vector<Command> allCommands() {
     std::vector<Command> commands;
-    for (auto group : {identityCommands, maintenanceCommands}) {
+    for (auto group : {identityCommands, maintenanceCommands, downloadCommands}) {
         std::vector<Command> more = group();
         commands.insert(commands.end(), more.begin(), more.end());
     }

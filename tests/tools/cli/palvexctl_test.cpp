@@ -8,27 +8,10 @@
 
 #include "EmulatorProcess.h"
 #include "TestDatabase.h"
+#include "run_palvexctl.h"
 
 namespace palvex::test {
 namespace {
-
-struct CommandResult {
-    int exitCode;
-    std::string output;  // standard output and error together
-};
-
-CommandResult palvexctl(const std::string& arguments) {
-    const std::string command = std::string(PALVEXCTL_PATH) + " " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, n);
-    }
-    int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
 
 const nlohmann::json kFixture = {
     {"systemInfo",
