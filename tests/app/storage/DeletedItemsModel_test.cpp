@@ -1,12 +1,10 @@
 // The lists of deleted rows and their restore.
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "DeletedItemsModel.h"
 #include "TMyBase.h"
-#include "database_creation.h"
 #include "storage_fixture.h"
 
 namespace palvex {
@@ -15,11 +13,7 @@ namespace {
 class DeletedItems : public testing::Test {
 protected:
     void SetUp() override {
-        QString error;
-        ASSERT_TRUE(CreateNewDatabase(path_, &error)) << error.toStdString();
-        QFile fixture(QStringLiteral(PALVEX_SMALL_FIXTURE));
-        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-        test::execSql(path_, QString::fromUtf8(fixture.readAll()));
+        test::makeSmallFixtureDatabase(path_);
         ASSERT_TRUE(database_.OpenFile(path_));
         PalvexDBConn = &database_;
     }

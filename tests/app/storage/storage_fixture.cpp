@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "SqliteFile.h"
+#include "database_creation.h"
 #include "storage_scripts.h"
 
 namespace palvex::test {
@@ -63,6 +64,14 @@ void makeTemplateDatabase(const QString& path) {
     auto file = SqliteFile::createNew(path, &error);
     ASSERT_TRUE(file) << error.toStdString();
     ASSERT_TRUE(file->exec(templateScript(), &error)) << error.toStdString();
+}
+
+void makeSmallFixtureDatabase(const QString& path) {
+    QString error;
+    ASSERT_TRUE(CreateNewDatabase(path, &error)) << error.toStdString();
+    QFile fixture(QStringLiteral(PALVEX_SMALL_FIXTURE));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    execSql(path, QString::fromUtf8(fixture.readAll()));
 }
 
 void execSql(const QString& path, const QString& sql) {
