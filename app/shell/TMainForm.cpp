@@ -22,6 +22,7 @@
 #include "PortWatcher.h"
 #include "TfCommunForm.h"
 #include "TfLocationsPage.h"
+#include "analytics_file.h"
 #include "database_choice.h"
 #include "device_port.h"
 #include "log_message.h"
@@ -177,10 +178,24 @@ void TMainForm::ApplyDatabase(const QString& path) {
     mdiArea_->closeAllSubWindows();
     // The library keeps the database path of its device object.
     device_.Release();
-    ChooseDatabase(path);
+    if (ChooseDatabase(path)) {
+        followWorkbookOfDatabase();
+    }
     QGuiApplication::restoreOverrideCursor();
     emit startupWindowRequested(
         startupWindow(ReadSetting(QStringLiteral("uitweaks.OpenWindowOnStartup"))));
+}
+
+void TMainForm::followWorkbookOfDatabase() {
+    // A workbook of another kind than the export's own is the user's choice and stays.
+    const QString stored = ReadSetting(QStringLiteral("report.AnalyticsFile")).trimmed();
+    if (!stored.isEmpty() && !stored.endsWith(QLatin1String(".xlsm"), Qt::CaseInsensitive)) {
+        return;
+    }
+    const QString recorded = ReadAnalyticsFile();
+    if (!recorded.isEmpty()) {
+        WriteSetting(QStringLiteral("report.AnalyticsFile"), recorded);
+    }
 }
 
 void TMainForm::selectDatabase() {

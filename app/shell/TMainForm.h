@@ -50,6 +50,8 @@ private:
     void showChannel();
     void showDevice(bool connected);
     void selectDatabase();
+    // After a change of database: the workbook recorded in the new database.
+    void followWorkbookOfDatabase();
     void openUserManual();
     void openSettings(TfSettingsMenu::Page page);
     void onPortArrived(const QString& port);

@@ -10,7 +10,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "analytics_file.h"
 #include "database_choice.h"
+#include "log_message.h"
 #include "settings.h"
 
 using namespace palvex;
@@ -34,6 +36,17 @@ TfLocationsPage::TfLocationsPage(QWidget* parent) : QWidget(parent) {
                            tr("Database files (*.sdf)"), true);
     database_->setToolTip(tr("Enter new database name to create empty database."));
     layout->addWidget(database);
+
+    auto* workbook = new QGroupBox(tr(" Automatic export location "), this);
+    new QVBoxLayout(workbook);
+    workbook_ = addPathRow(workbook, tr("MS Excel file"), QStringLiteral("report.AnalyticsFile"),
+                           tr("XLSM files (*.xlsm);;All files (*.*)"), true);
+    auto* derive = new QToolButton(workbook);
+    derive->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    derive->setObjectName(QStringLiteral("DeriveWorkbook"));
+    static_cast<QVBoxLayout*>(workbook->layout())->itemAt(0)->layout()->addWidget(derive);
+    connect(derive, &QToolButton::clicked, this, &TfLocationsPage::OfferWorkbookPath);
+    layout->addWidget(workbook);
 
     auto* help = new QGroupBox(tr(" Help location "), this);
     new QVBoxLayout(help);
@@ -80,9 +93,23 @@ void TfLocationsPage::Load() {
     }
 }
 
+void TfLocationsPage::OfferWorkbookPath() {
+    const QString derived = WorkbookPathFor(database_->text());
+    if (ConfirmMessage(tr("The automatic export writes its workbook next to the database:\n%1\n"
+                          "Use this file?")
+                           .arg(derived),
+                       mlApp, mmInf)) {
+        workbook_->setText(derived);
+    }
+}
+
 void TfLocationsPage::Apply() {
     if (!IsCurrentDatabase(database_->text())) {
         emit databaseChosen(database_->text().trimmed());
+    }
+    const QString workbook = workbook_->text().trimmed();
+    if (workbook != ReadSetting(QStringLiteral("report.AnalyticsFile")) && !workbook.isEmpty()) {
+        StoreAnalyticsFile(workbook);
     }
     for (const auto& [key, field] : std::as_const(fields_)) {
         if (field != database_) {

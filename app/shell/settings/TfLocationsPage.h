@@ -14,6 +14,9 @@ public:
 
     void Load();
     void Apply();
+    // Asks whether the workbook should lie next to the database, with the
+    // database's base name; on OK puts that path into the field.
+    void OfferWorkbookPath();
 
 signals:
     // The database field names another file than the one in use.
@@ -26,4 +29,5 @@ private:
 
     QList<std::pair<QString, QLineEdit*>> fields_;
     QLineEdit* database_ = nullptr;
+    QLineEdit* workbook_ = nullptr;
 };

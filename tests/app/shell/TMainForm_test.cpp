@@ -13,6 +13,7 @@
 #include "RecordingSink.h"
 #include "TMainForm.h"
 #include "TMyBase.h"
+#include "analytics_file.h"
 #include "database_choice.h"
 #include "settings.h"
 
@@ -87,6 +88,17 @@ TEST_F(MainForm, ChoosingAnotherDatabaseReleasesTheDevice) {
     EXPECT_EQ(ReadSetting(QStringLiteral("storage.SQLCompactFile")),
               folder_.filePath(QStringLiteral("second.sdf")));
     EXPECT_TRUE(database_.Connected());
+}
+
+TEST_F(MainForm, AnotherDatabaseBringsItsRecordedWorkbook) {
+    const QString second = folder_.filePath(QStringLiteral("second.sdf"));
+    ASSERT_TRUE(ChooseDatabase(second));
+    ASSERT_TRUE(StoreAnalyticsFile(QStringLiteral("/data/second.xlsm")));
+    ASSERT_TRUE(ChooseDatabase(folder_.filePath(QStringLiteral("main.sdf"))));
+    WriteSetting(QStringLiteral("report.AnalyticsFile"), QStringLiteral("/data/main.xlsm"));
+    form_.ApplyDatabase(second);
+    EXPECT_EQ(ReadSetting(QStringLiteral("report.AnalyticsFile")),
+              QStringLiteral("/data/second.xlsm"));
 }
 
 TEST_F(MainForm, ChoosingTheDatabaseInUseChangesNothing) {
