@@ -165,6 +165,20 @@ void storeResults(Database& db, const Measurement& m) {
 
 }  // namespace
 
+void storeMeasurement(Database& db, const Measurement& m, const MeasurementTarget& target) {
+    Transaction transaction(db);
+    const int64_t subject = subjectInProtocol(db, m, target);
+    const int64_t pattern = patternInProtocol(db, m, target);
+    // The series is as old as its first tap; one without taps as the measurement itself.
+    const uint64_t firstUid = m.result_size() > 0 ? m.result(0).uid() : m.uid();
+    db.execute(
+        "insert into m66detud_pattern (m66detud_pattern_id, pattern_protokollis, "
+        "patsient_protokollis, esimenetulemus) values (?, ?, ?, ?)",
+        m.uid(), pattern, subject, localTimeText(static_cast<int64_t>(firstUid >> 32)));
+    storeResults(db, m);
+    transaction.commit();
+}
+
 std::optional<int64_t> storedSeriesSubject(Database& db, uint64_t measurementUid) {
     return db.queryInt64(
         "select po.patsient from m66detud_pattern mp "
@@ -185,19 +199,7 @@ int64_t downloadMeasurement(DeviceCommands& device, Database& db, uint64_t measu
     } catch (const LinkError&) {
         return 0;
     }
-    {
-        Transaction transaction(db);
-        const int64_t subject = subjectInProtocol(db, m, target);
-        const int64_t pattern = patternInProtocol(db, m, target);
-        // The series is as old as its first tap; one without taps as the measurement itself.
-        const uint64_t firstUid = m.result_size() > 0 ? m.result(0).uid() : m.uid();
-        db.execute(
-            "insert into m66detud_pattern (m66detud_pattern_id, pattern_protokollis, "
-            "patsient_protokollis, esimenetulemus) values (?, ?, ?, ?)",
-            m.uid(), pattern, subject, localTimeText(static_cast<int64_t>(firstUid >> 32)));
-        storeResults(db, m);
-        transaction.commit();
-    }
+    storeMeasurement(db, m, target);
     try {
         device.rwEnd();
     } catch (const LinkError&) {

@@ -26,6 +26,10 @@ struct MeasurementTarget {
 int64_t downloadMeasurement(DeviceCommands& device, Database& db, uint64_t measurementUid,
                             const MeasurementTarget& target);
 
+// Stores a measurement read from the device, as downloadMeasurement does after reading it.
+void storeMeasurement(Database& db, const Measurement& measurement,
+                      const MeasurementTarget& target);
+
 // The subject of a stored series, none when the series is not stored.
 std::optional<int64_t> storedSeriesSubject(Database& db, uint64_t measurementUid);
 
