@@ -136,6 +136,12 @@ void TMainForm::StartUp() {
         connectionPanel_->clear();
     }
     showChannel();
+
+    QString warning = ReadSetting(QStringLiteral("uitweaks.CustomerWarning"));
+    warning.replace(QLatin1String("<br>"), QLatin1String("\r"));
+    if (!warning.trimmed().isEmpty()) {
+        LogMessage(warning.trimmed(), mlApp, mmInf);
+    }
 }
 
 void TMainForm::showChannel() {

@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QPainter>
+#include <QScreen>
 #include <QSplashScreen>
 #include <QTimer>
 
@@ -103,6 +104,8 @@ int main(int argc, char* argv[]) {
     splash.hide();
     if (palvex::OpenStartupDatabase(chooseDatabaseFile)) {
         TMainForm mainForm(device, ports);
+        // The geometry serves where no window manager maximizes the window.
+        mainForm.setGeometry(mainForm.screen()->availableGeometry());
         mainForm.showMaximized();
         splash.show();
         mainForm.StartUp();

@@ -64,6 +64,17 @@ TEST_F(MainForm, StartUpShowsTheVersionAndTheFirstAnsweringDevice) {
     EXPECT_EQ(library_.LiveHandles(), 1);
 }
 
+TEST_F(MainForm, StartUpShowsTheCustomerWarningWithItsLineBreaks) {
+    WriteSetting(QStringLiteral("uitweaks.CustomerWarning"),
+                 QStringLiteral(" Service due<br>Call us "));
+    form_.StartUp();
+    EXPECT_EQ(sink_.shown, QStringList{QStringLiteral("Service due\rCall us")});
+    WriteSetting(QStringLiteral("uitweaks.CustomerWarning"), QString());
+    sink_.shown.clear();
+    form_.StartUp();
+    EXPECT_TRUE(sink_.shown.isEmpty());
+}
+
 TEST_F(MainForm, NoAnsweringDeviceKeepsThePortAndSaysSo) {
     ports_.ports = {QStringLiteral("ttyUSB0")};
     form_.StartUp();
