@@ -111,24 +111,32 @@ TfPreferencesPage::TfPreferencesPage(QWidget* parent) : QWidget(parent) {
                                                   {tr("Estimation"), QStringLiteral("Estimation")},
                                                   {tr("Creep"), QStringLiteral("Creepability")},
                                                   {tr("Relaxation"), QStringLiteral("Relaxation")}};
+    auto* axesGrid = new QGridLayout;
+    static_cast<QVBoxLayout*>(axes->layout())->addLayout(axesGrid);
+    axesGrid->addWidget(new QLabel(tr(" Automatic values"), axes), 0, 1);
+    axesGrid->addWidget(new QLabel(tr("Min"), axes), 0, 2);
+    axesGrid->addWidget(new QLabel(tr("Max"), axes), 0, 3);
+    int row = 1;
     for (const auto& [caption, graph] : graphs) {
         const QString prefix = QStringLiteral("uitweaks.") + graph + QStringLiteral("GraphAxis");
-        auto* automatic =
-            addCheck(axes, caption + tr(" Automatic values"), prefix + QStringLiteral("Automatic"));
-        auto* minimum = new QLineEdit(axes);
-        auto* maximum = new QLineEdit(axes);
-        addRow(axes, new QLabel(tr("Min")), minimum);
-        addRow(axes, new QLabel(tr("Max")), maximum);
-        for (auto [edit, name] : {std::pair{minimum, QStringLiteral("Min")},
-                                  std::pair{maximum, QStringLiteral("Max")}}) {
+        axesGrid->addWidget(new QLabel(caption, axes), row, 0);
+        auto* automatic = new QCheckBox(axes);
+        bindCheck(automatic, prefix + QStringLiteral("Automatic"));
+        axesGrid->addWidget(automatic, row, 1, Qt::AlignHCenter);
+        int column = 2;
+        for (const QString& name : {QStringLiteral("Min"), QStringLiteral("Max")}) {
+            auto* edit = new QLineEdit(axes);
             edit->setObjectName(prefix + name);
+            edit->setMinimumWidth(60);
+            axesGrid->addWidget(edit, row, column++);
             bindings_.push_back({prefix + name, [edit](const QString& v) { edit->setText(v); },
                                  [edit] { return edit->text(); }});
             connect(automatic, &QCheckBox::toggled, edit, &QWidget::setDisabled);
         }
+        ++row;
     }
 
-    auto* report = addGroup(grid, tr(" Report settings "), 1, 1);
+    auto* report = addGroup(grid, tr(" Report settings "), 0, 2);
     auto* institution = new QLineEdit(report);
     addRow(report, new QLabel(tr("Institution name")), institution);
     bindings_.push_back({QStringLiteral("ClientOrgName"),
@@ -154,12 +162,12 @@ TfPreferencesPage::TfPreferencesPage(QWidget* parent) : QWidget(parent) {
     });
     connect(defaultLogo, &QPushButton::clicked, this, &TfPreferencesPage::DefaultLogo);
 
-    auto* measurement = addGroup(grid, tr(" Measurement default values "), 2, 0);
+    auto* measurement = addGroup(grid, tr(" Measurement default values "), 1, 1);
     tapTime_ = addSpin(measurement, tr("Tap time [ms]"), QStringLiteral("meter.TapTime"), true);
     delay_ = addSpin(measurement, tr("Delay [s]"), QStringLiteral("meter.Delay"), false);
     interval_ = addSpin(measurement, tr("Interval [s]"), QStringLiteral("meter.Interval"), false);
 
-    auto* shown = addGroup(grid, tr(" Parameters activated on device screen "), 2, 1);
+    auto* shown = addGroup(grid, tr(" Parameters activated on device screen "), 1, 2);
     addCheck(shown, tr("Frequency"), QStringLiteral("meter.ShowFrequency"));
     addCheck(shown, tr("Decrement"), QStringLiteral("meter.ShowDecrement"));
     addCheck(shown, tr("Stiffness"), QStringLiteral("meter.ShowStiffness"));
@@ -167,7 +175,7 @@ TfPreferencesPage::TfPreferencesPage(QWidget* parent) : QWidget(parent) {
     addCheck(shown, tr("Relaxation"), QStringLiteral("meter.ShowRelaxation"));
 
     // Written at once, not by Apply.
-    auto* subjects = addGroup(grid, tr(" Subject settings "), 3, 0);
+    auto* subjects = addGroup(grid, tr(" Subject settings "), 2, 0);
     auto* addPerson = new QGroupBox(tr("Add new subject in the device"), subjects);
     auto* addPersonLayout = new QHBoxLayout(addPerson);
     auto* disabled = new QRadioButton(tr("Disabled"), addPerson);
@@ -199,19 +207,24 @@ TfPreferencesPage::TfPreferencesPage(QWidget* parent) : QWidget(parent) {
     buttons->addStretch();
     buttons->addWidget(defaults);
     buttons->addWidget(apply);
-    grid->addLayout(buttons, 3, 1);
+    grid->addLayout(buttons, 2, 2);
+    grid->setRowStretch(3, 1);
     connect(apply, &QPushButton::clicked, this, &TfPreferencesPage::Apply);
     connect(defaults, &QPushButton::clicked, this, &TfPreferencesPage::LoadDefaults);
 }
 
 QCheckBox* TfPreferencesPage::addCheck(QWidget* group, const QString& caption, const QString& key) {
     auto* check = new QCheckBox(caption, group);
-    check->setObjectName(key);
     group->layout()->addWidget(check);
+    bindCheck(check, key);
+    return check;
+}
+
+void TfPreferencesPage::bindCheck(QCheckBox* check, const QString& key) {
+    check->setObjectName(key);
     bindings_.push_back(
         {key, [check](const QString& v) { check->setChecked(v == QLatin1String("1")); },
          [check] { return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }});
-    return check;
 }
 
 QDoubleSpinBox* TfPreferencesPage::addSpin(QWidget* group, const QString& caption,

@@ -43,6 +43,8 @@ private:
         std::function<QString()> value;
     };
     QCheckBox* addCheck(QWidget* group, const QString& caption, const QString& key);
+    // Binds a check box to a "1"/"0" setting.
+    void bindCheck(QCheckBox* check, const QString& key);
     QDoubleSpinBox* addSpin(QWidget* group, const QString& caption, const QString& key,
                             bool tapTime);
     void applyRanges();
