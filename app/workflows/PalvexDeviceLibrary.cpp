@@ -32,10 +32,8 @@ bool PalvexDeviceLibrary::SetTime(DeviceHandle device) {
     return PalvexDeviceSetTime(native(device)) == 1;
 }
 
-bool PalvexDeviceLibrary::SetProtocolAddUser(DeviceHandle, bool) {
-    // The library does not export the add-person flag yet; the connect steps
-    // ignore this result, as they ignore the clock's.
-    return false;
+bool PalvexDeviceLibrary::SetProtocolAddUser(DeviceHandle device, bool enabled) {
+    return PalvexDeviceSetProtocolAddUser(native(device), enabled ? 1 : 0) == 1;
 }
 
 bool PalvexDeviceLibrary::HasDeviceBluetooth(DeviceHandle device) {
