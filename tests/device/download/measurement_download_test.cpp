@@ -135,5 +135,52 @@ TEST(MeasurementDownload, CombinedDownloadStoresTheProtocolsMeasurements) {
     EXPECT_EQ(countsOf(database.path()), kComplete);
 }
 
+// A subject measured with an older property set: the series keeps the set in force then, not
+// the newest one, so the results stay with the body data they were measured with.
+TEST(MeasurementDownload, SeriesKeepsThePropertySetInForceWhenMeasured) {
+    const json fixture = {
+        {"persons",
+         {{{"uid", "11"},
+           {"fname", "Mari"},
+           {"dob", 1990 * 512 + 5 * 32 + 1},
+           {"properties", {{{"uid", "21"}, {"weight", 60}}, {{"uid", "22"}, {"weight", 64}}}}}}},
+        {"patterns",
+         {{{"uid", "31"},
+           {"name", "One"},
+           {"profile",
+            {{{"uid", "41"},
+              {"mname", "Gastrocnemius"},
+              {"mode", 1},
+              {"[muscle_uid]", "900051"},
+              {"[tissue_group_uid]", "1"},
+              {"[profile_pattern_uid]", "61"}}}}}}},
+        {"protocol", {{"uid", "71"}, {"persons", {"11"}}, {"patterns", {"31"}}}},
+        {"measurements",
+         {{{"uid", "81"},
+           {"person", "11"},
+           {"personproperties", "21"},
+           {"pattern", "31"},
+           {"protocol", "71"},
+           {"result",
+            {{{"uid", std::to_string(uint64_t{1736150400} << 32 | 1)},
+              {"profile", "41"},
+              {"f", 1500}}}}}}},
+    };
+    TestDatabase database;
+    EmulatorProcess emulator(fixture);
+    ConnectedDevice device(emulator, database.path());
+    EXPECT_EQ(runProtocolDownload(*device, database.path()), 1);
+    Database db(database.path());
+    EXPECT_EQ(db.queryInt64("select pp.patsiendiomadused from m66detud_pattern mp "
+                            "join patsient_protokollis pp "
+                            "on pp.patsient_protokollis_id = mp.patsient_protokollis"),
+              21);
+    EXPECT_EQ(db.queryInt64("select count(*) from tulemus where kehtiv = 1 and sagedus = 15"), 1);
+    EXPECT_EQ(
+        db.queryInt64("select count(*) from lihas where lihas_id = 900051 and lihasgrupp is null"),
+        1)
+        << "an object without body region is stored without one";
+}
+
 }  // namespace
 }  // namespace palvex::test
