@@ -1,6 +1,7 @@
 #include "PortWatcher.h"
 
 #include "PortEnumerator.h"
+#include "system_port_events.h"
 
 namespace palvex {
 
@@ -8,6 +9,7 @@ PortWatcher::PortWatcher(const PortEnumerator& ports, int intervalMs, QObject* p
     : QObject(parent), ports_(ports), known_(ports.Ports()) {
     connect(&timer_, &QTimer::timeout, this, &PortWatcher::Poll);
     timer_.start(intervalMs);
+    systemEvents_ = WatchSystemPortEvents([this] { Poll(); });
 }
 
 void PortWatcher::Poll() {

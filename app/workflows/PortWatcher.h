@@ -4,13 +4,15 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
+
 namespace palvex {
 
 class PortEnumerator;
 
-// Reports USB serial ports that appear and disappear, by comparing the port
-// list every interval: the portable stand-in for the system's device-change
-// notices.
+// Reports USB serial ports that appear and disappear by comparing the port
+// list: at once when the system announces a change (libudev on Linux), and
+// every interval in any case, for systems or set-ups without such notices.
 class PortWatcher : public QObject {
     Q_OBJECT
 
@@ -31,6 +33,7 @@ private:
     const PortEnumerator& ports_;
     QStringList known_;
     QTimer timer_;
+    std::unique_ptr<QObject> systemEvents_;
 };
 
 }  // namespace palvex
