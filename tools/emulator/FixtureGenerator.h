@@ -14,11 +14,11 @@ struct GeneratorOptions {
     int measurements = 4;
     uint64_t seed = 1;
     // Positions per pattern; random (1 to 6) when not given.
-    std::optional<int> profiles;
+    std::optional<int> profiles = std::nullopt;
     // Multiplicity of every pattern (0 = triple scan); mixed when not given.
-    std::optional<int> mode;
+    std::optional<int> mode = std::nullopt;
     // The positions (from 0) that record graphs; random when not given.
-    std::optional<std::vector<int>> graphPositions;
+    std::optional<std::vector<int>> graphPositions = std::nullopt;
 };
 
 // A device store as a lab would leave it: persons with body data, patterns of muscles and
