@@ -164,11 +164,14 @@ TEST(LineFaults, SilentDeviceGivesEmptyTexts) {
 TEST(LineFaults, LateReplyToAPersonRequestIsNotTakenForTheNextOne) {
     json fixture = fixtureWith(kDevice);
     fixture["persons"] = {{{"uid", "7"}, {"fname", "Ann"}}, {{"uid", "8"}, {"fname", "Ben"}}};
-    // The first reply comes after the PC has given up waiting for it.
-    const auto late = std::to_string(kTestTimeouts.readTotal(1).count() * (kEmptyReadBudget + 2));
+    // The first reply arrives half-way through the PC's wait for the second one: after the
+    // first wait has given up, with a wide margin either side for a busy machine.
+    const PortTimeouts timeouts = PortTimeouts::scaledDown(5);
+    const auto silence = timeouts.readTotal(1).count() * kEmptyReadBudget;
+    const auto late = std::to_string(silence * 3 / 2);
     EmulatorProcess emulator(
         fixture, {"--delay", late, "--fault-on", "CMD_GET_PERSON", "--fault-count", "1"});
-    Device device(emulator.port(), "", kTestTimeouts);
+    Device device(emulator.port(), "", timeouts);
     EXPECT_THROW(device.commands().getPerson(7), TimeoutError);
     EXPECT_EQ(device.commands().getPerson(8).fname(), "Ben");
 }
