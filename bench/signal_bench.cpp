@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "operations/signal/filter_chain.h"
-#include "operations/signal/spectrum.h"
+#include "operations/signal/amplitude_spectrum.h"
 
 namespace {
 

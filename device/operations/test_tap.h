@@ -5,7 +5,7 @@
 
 #include "download/Database.h"
 #include "operations/signal/filter_chain.h"
-#include "operations/signal/spectrum.h"
+#include "operations/signal/amplitude_spectrum.h"
 #include "palvex.pb.h"
 
 namespace palvex {

@@ -1,4 +1,4 @@
-#include "operations/signal/spectrum.h"
+#include "operations/signal/amplitude_spectrum.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "spectrum.h"
+#include "amplitude_spectrum.h"
 
 #include <fftw3.h>
 
