@@ -200,10 +200,7 @@ int64_t downloadMeasurement(DeviceCommands& device, Database& db, uint64_t measu
         return 0;
     }
     storeMeasurement(db, m, target);
-    try {
-        device.rwEnd();
-    } catch (const LinkError&) {
-    }
+    device.leaveRwMode();
     return static_cast<int64_t>(m.person());
 }
 

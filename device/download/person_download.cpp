@@ -47,10 +47,7 @@ bool writeBack(DeviceCommands& device, Database& db, uint64_t uid) {
         person.set_uid(uid);
     }
     fillPerson(person, *row);
-    try {
-        device.rwBegin();
-    } catch (const LinkError&) {
-    }
+    device.enterRwMode();
     try {
         device.putPerson(person);
     } catch (const LinkError&) {

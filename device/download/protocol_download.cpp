@@ -37,10 +37,7 @@ ProtocolChange nameOperator(DeviceCommands& device, Protocol& protocol,
     }
     protocol.set_operator_(operatorName);
     protocol.set_name("Op. " + operatorName);
-    try {
-        device.rwBegin();
-    } catch (const LinkError&) {
-    }
+    device.enterRwMode();
     try {
         device.setProtocol(protocol);
     } catch (const LinkError&) {
@@ -149,10 +146,7 @@ int64_t downloadProtocolMeasurements(DeviceCommands& device, const std::string& 
                          static_cast<unsigned long long>(item.uid()), e.what());
         }
     }
-    try {
-        device.rwEnd();
-    } catch (const LinkError&) {
-    }
+    device.leaveRwMode();
     return static_cast<int64_t>(protocol.uid());
 }
 

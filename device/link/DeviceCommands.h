@@ -91,8 +91,17 @@ public:
     // leaves the device in RW mode until the next change ends it.
     template <class Store>
     void inRwMode(Store&& store) {
-        ignoreAnswer([this] { rwBegin(); });
+        enterRwMode();
         store();
+        leaveRwMode();
+    }
+
+    // The RW-mode frames as operations send them: whether and how the device answers does
+    // not decide the operation.
+    void enterRwMode() {
+        ignoreAnswer([this] { rwBegin(); });
+    }
+    void leaveRwMode() {
         ignoreAnswer([this] { rwEnd(); });
     }
 

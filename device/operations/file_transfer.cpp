@@ -65,10 +65,7 @@ int32_t uploadFirmware(DeviceCommands& device, const std::string& databasePath,
         std::fprintf(stderr, "Firmware image %s is missing or empty\n", imagePath.c_str());
         return -1;
     }
-    try {
-        device.rwBegin();
-    } catch (const LinkError&) {
-    }
+    device.enterRwMode();
     try {
         Database db(databasePath);
         sendImage(device, db, image);
@@ -76,10 +73,7 @@ int32_t uploadFirmware(DeviceCommands& device, const std::string& databasePath,
         std::fprintf(stderr, "Firmware update failed: %s\n", e.what());
         return -1;
     }
-    try {
-        device.rwEnd();
-    } catch (const LinkError&) {
-    }
+    device.leaveRwMode();
     return 1;
 }
 

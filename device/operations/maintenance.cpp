@@ -3,33 +3,16 @@
 #include <cstdio>
 
 namespace palvex {
-namespace {
-
-// Runs deletes inside RW mode and ends it whatever the deletes did.
-template <class Deletes>
-void withRwModeEnded(DeviceCommands& device, Deletes&& deletes) {
-    try {
-        device.rwBegin();
-    } catch (const LinkError&) {
-    }
-    deletes();
-    try {
-        device.rwEnd();
-    } catch (const LinkError&) {
-    }
-}
-
-}  // namespace
 
 int32_t deletePerson(DeviceCommands& device, uint64_t uid) {
     bool deleted = false;
-    withRwModeEnded(device, [&] {
-        try {
-            device.deletePerson(uid);
-            deleted = true;
-        } catch (const LinkError&) {
-        }
-    });
+    device.enterRwMode();
+    try {
+        device.deletePerson(uid);
+        deleted = true;
+    } catch (const LinkError&) {
+    }
+    device.leaveRwMode();
     return deleted ? 1 : -2;
 }
 
@@ -41,15 +24,15 @@ int32_t erasePatterns(DeviceCommands& device) {
         return -2;
     }
     bool allDeleted = true;
-    withRwModeEnded(device, [&] {
-        for (const auto& item : list.pattern()) {
-            try {
-                device.deletePattern(item.uid());
-            } catch (const LinkError&) {
-                allDeleted = false;
-            }
+    device.enterRwMode();
+    for (const auto& item : list.pattern()) {
+        try {
+            device.deletePattern(item.uid());
+        } catch (const LinkError&) {
+            allDeleted = false;
         }
-    });
+    }
+    device.leaveRwMode();
     return allDeleted ? 1 : -1;
 }
 

@@ -27,17 +27,10 @@ void setAddPersonsFlag(Protocol& protocol, bool allow) {
                              : flags | PROTOCOL_DISABLE_ADD_PERSONS);
 }
 
-void beginRw(DeviceCommands& device) {
-    try {
-        device.rwBegin();
-    } catch (const LinkError&) {
-    }
-}
-
 // RW begin and the store; false when the store is refused or unanswered.
 template <class Store>
 bool storeInRwMode(DeviceCommands& device, Store&& store) {
-    beginRw(device);
+    device.enterRwMode();
     try {
         store();
     } catch (const LinkError&) {
@@ -184,10 +177,7 @@ int32_t uploadProtocol(DeviceCommands& device, const std::string& databasePath,
             return -1;
         }
     }
-    try {
-        device.rwEnd();
-    } catch (const LinkError&) {
-    }
+    device.leaveRwMode();
     return 1;
 }
 

@@ -166,10 +166,7 @@ int32_t prepareTestPattern(DeviceCommands& device, const std::string& tapTime,
     } catch (const LinkError&) {
         return -2;
     }
-    try {
-        device.rwBegin();
-    } catch (const LinkError&) {
-    }
+    device.enterRwMode();
     setDeviceTime(device, now, systemDeviceZoneRule());
     try {
         for (const auto& item : old.pattern()) {
@@ -212,10 +209,7 @@ int32_t prepareTestPattern(DeviceCommands& device, const std::string& tapTime,
     } catch (const LinkError&) {
         return -2;
     }
-    try {
-        device.rwEnd();
-    } catch (const LinkError&) {
-    }
+    device.leaveRwMode();
     return 1;
 }
 

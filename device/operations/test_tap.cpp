@@ -35,7 +35,8 @@ ProcessedTap processTestTap(const Result& result) {
         std::fputs(signal::kNoStartPointMessage.data(), stdout);
     }
     const std::size_t analysed = std::min(tap.graph.size(), signal::kTapSamples);
-    tap.spectrum = signal::computeSpectrum(std::span(tap.graph).first(analysed), result.samplfreq());
+    tap.spectrum =
+        signal::computeSpectrum(std::span(tap.graph).first(analysed), result.samplfreq());
     if (tap.spectrum.empty()) {
         std::puts("Spectrum computation failed");
     }
@@ -64,8 +65,8 @@ void storeTestTap(Database& db, const ProcessedTap& tap, const TestTapContext& c
         std::to_string(static_cast<int64_t>(r.uid())), context.delay, cal.preloadforce(),
         cal.preloadgcomp(), cal.tapforce(), tap.zeroPoint, r.dl(), r.dl_1(), r.dl_2(),
         r.samplfreq(), r.g0(), r.g1(), r.gx0(), r.gx1(), r.gz0(), r.gz1(), r.excessivenoise(),
-        r.taptimetoolong(), r.probejump(), r.swvers(), r.d_1() * kHundredths,
-        r.d_2() * kHundredths, r.coil_temperature() * kTenths);
+        r.taptimetoolong(), r.probejump(), r.swvers(), r.d_1() * kHundredths, r.d_2() * kHundredths,
+        r.coil_temperature() * kTenths);
 
     Statement sample = db.prepare(
         "insert into raw_graph (value, decoder_signal, smooth_value, position) values (?, ?, ?, "
