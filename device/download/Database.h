@@ -39,6 +39,7 @@ public:
     }
 
     int64_t int64At(int column) const { return sqlite3_column_int64(m_stmt.get(), column); }
+    int32_t intAt(int column) const { return sqlite3_column_int(m_stmt.get(), column); }
     double doubleAt(int column) const { return sqlite3_column_double(m_stmt.get(), column); }
     std::string textAt(int column) const;
     bool isNullAt(int column) const {

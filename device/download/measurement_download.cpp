@@ -142,7 +142,7 @@ void storeResults(Database& db, const Measurement& m) {
         found.bind(r.uid());
         if (found.step()) {
             current = found.int64At(0);
-            iteration = static_cast<int>(found.int64At(1));
+            iteration = found.intAt(1);
             found.run();
             continue;
         }

@@ -24,7 +24,7 @@ PersonRow readRow(const Statement& s, bool withoutLastName) {
     row.uid = s.int64At(0);
     row.firstName = s.textAt(1);
     row.lastName = withoutLastName ? "" : s.textAt(2);
-    row.sex = static_cast<int>(s.int64At(3));
+    row.sex = s.intAt(3);
     row.birthDate = s.textAt(4);
     row.propertiesUid = s.int64At(5);
     row.weight = s.doubleAt(6);

@@ -66,14 +66,14 @@ std::vector<ProfileRow> profileRows(Database& db, int64_t patternKey) {
         r.muscleUid = s.int64At(1);
         r.muscleName = s.textAt(2);
         r.muscleShort = s.textAt(3);
-        r.side = static_cast<int>(s.int64At(4));
-        r.state = static_cast<int>(s.int64At(5));
-        r.posture = static_cast<int>(s.int64At(6));
-        r.location = static_cast<int>(s.int64At(7));
+        r.side = s.intAt(4);
+        r.state = s.intAt(5);
+        r.posture = s.intAt(6);
+        r.location = s.intAt(7);
         r.info = joined({s.textAt(8), s.textAt(9), s.textAt(10), s.textAt(11)});
-        r.tapTime = static_cast<int>(s.int64At(12));
-        r.delay = static_cast<int>(s.int64At(13));
-        r.interval = static_cast<int>(s.int64At(14));
+        r.tapTime = s.intAt(12);
+        r.delay = s.intAt(13);
+        r.interval = s.intAt(14);
         r.showFrequency = s.int64At(15) != 0;
         r.showDecrement = s.int64At(16) != 0;
         r.showStiffness = s.int64At(17) != 0;
@@ -81,13 +81,13 @@ std::vector<ProfileRow> profileRows(Database& db, int64_t patternKey) {
         r.showRelaxation = s.int64At(19) != 0;
         r.tissueUid = s.int64At(20);
         r.tissueName = s.textAt(21);
-        r.tissueIndex = static_cast<int>(s.int64At(22));
+        r.tissueIndex = s.intAt(22);
         r.regionUid = s.int64At(23);
         r.regionName = s.textAt(24);
-        r.regionIndex = static_cast<int>(s.int64At(25));
-        r.withGraph = static_cast<int>(s.int64At(26));
+        r.regionIndex = s.intAt(25);
+        r.withGraph = s.intAt(26);
         r.positionUid = s.int64At(27);
-        r.positionIndex = static_cast<int>(s.int64At(28));
+        r.positionIndex = s.intAt(28);
         rows.push_back(std::move(r));
     }
     return rows;
@@ -106,11 +106,11 @@ std::vector<PatternRow> patternRows(Database& db, int64_t protocolKey) {
         PatternRow r;
         r.uid = s.int64At(0);
         r.name = s.textAt(1);
-        r.mode = static_cast<int>(s.int64At(2));
+        r.mode = s.intAt(2);
         r.inProtocolUid = s.int64At(3);
-        r.warnNoise = static_cast<int>(s.int64At(4));
-        r.warnTapTime = static_cast<int>(s.int64At(5));
-        r.warnProbeJump = static_cast<int>(s.int64At(6));
+        r.warnNoise = s.intAt(4);
+        r.warnTapTime = s.intAt(5);
+        r.warnProbeJump = s.intAt(6);
         rows.push_back(std::move(r));
     }
     for (PatternRow& r : rows) {
