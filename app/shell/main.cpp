@@ -16,6 +16,7 @@
 #include "TMyBase.h"
 #include "device_port.h"
 #include "log_message.h"
+#include "screenshot_tour.h"
 #include "settings.h"
 #include "startup_database.h"
 
@@ -69,6 +70,11 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Print the start-up time in milliseconds once the main window is shown, "
                        "then quit (for the start-up benchmark)."));
     parser.addOption(quitWhenShown);
+    const QCommandLineOption screenshots(
+        QStringLiteral("screenshots"),
+        QStringLiteral("Open every window in turn, save a PNG of each into the folder, then quit."),
+        QStringLiteral("folder"));
+    parser.addOption(screenshots);
     parser.process(app);
     if (parser.isSet(settingsFile)) {
         palvex::useSettingsFile(parser.value(settingsFile));
@@ -114,6 +120,12 @@ int main(int argc, char* argv[]) {
             QTimer::singleShot(0, &app, [&] {
                 std::printf("%lld\n", static_cast<long long>(sinceLaunch.elapsed()));
                 app.quit();
+            });
+        }
+        if (parser.isSet(screenshots)) {
+            QTimer::singleShot(0, &app, [&] {
+                const int failures = palvex::RunScreenshotTour(mainForm, parser.value(screenshots));
+                app.exit(failures == 0 ? 0 : 1);
             });
         }
         result = app.exec();

@@ -7,6 +7,8 @@
 
 #include "TMyBase.h"
 #include "TMyUpdateQuery.h"
+#include "cli_output.h"
+#include "commands.h"
 #include "database_creation.h"
 
 namespace palvex {
@@ -95,4 +97,16 @@ bool runInsertBench(const QString& folder, int rows, QTextStream& out) {
     return layer >= 0 && shell >= 0;
 }
 
+namespace cli {
+
+int runBench(const QStringList& arguments) {
+    if (arguments.isEmpty()) {
+        err() << "usage: palvex bench FOLDER [ROWS]" << Qt::endl;
+        return 2;
+    }
+    const int rows = arguments.size() > 1 ? arguments[1].toInt() : 10000;
+    return runInsertBench(arguments[0], rows > 0 ? rows : 10000, out()) ? 0 : 1;
+}
+
+}  // namespace cli
 }  // namespace palvex

@@ -1,0 +1,89 @@
+#include "screenshot_tour.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QTimer>
+
+#include <functional>
+
+#include "TMainForm.h"
+#include "TfSettingsMenu.h"
+#include "log_message.h"
+
+namespace palvex {
+namespace {
+
+// Long enough for the windows' own delayed refreshes (the results browser waits
+// half a second after its last filter change) to have run.
+constexpr int kLoadMs = 1200;
+
+struct TourStop {
+    QString name;
+    // Opens the window and returns the widget to photograph (null: nothing to show).
+    std::function<QWidget*(TMainForm&)> open;
+};
+
+QWidget* settingsPage(TMainForm& mainForm, TfSettingsMenu::Page page) {
+    auto* menu = mainForm.findChild<TfSettingsMenu*>();
+    if (!menu) {
+        menu = new TfSettingsMenu(&mainForm);
+    }
+    menu->Open(page);
+    return menu;
+}
+
+// The windows of the program, in the order a user meets them.
+std::vector<TourStop> tourStops() {
+    return {
+        {QStringLiteral("MainForm"), [](TMainForm& form) -> QWidget* { return &form; }},
+        {QStringLiteral("SettingsLocations"),
+         [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::Locations); }},
+        {QStringLiteral("SettingsPreferences"),
+         [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::Preferences); }},
+        {QStringLiteral("SettingsDeletedItems"),
+         [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::DeletedItems); }},
+    };
+}
+
+void letLoad() {
+    QEventLoop loop;
+    QTimer::singleShot(kLoadMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// An MDI child is photographed with its frame; other windows as they are.
+QWidget* photographed(QWidget* window) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        return sub;
+    }
+    return window;
+}
+
+}  // namespace
+
+int RunScreenshotTour(TMainForm& mainForm, const QString& folder) {
+    QDir().mkpath(folder);
+    int failures = 0;
+    for (const TourStop& stop : tourStops()) {
+        QWidget* window = stop.open(mainForm);
+        if (!window) {
+            LogMessage(QStringLiteral("Screenshot tour: nothing to show for ") + stop.name, mlApp);
+            continue;
+        }
+        letLoad();
+        const QString path = QDir(folder).filePath(stop.name + QStringLiteral(".png"));
+        if (!photographed(window)->grab().save(path)) {
+            LogMessage(QStringLiteral("Screenshot tour: cannot write ") + path, mlApp);
+            ++failures;
+        }
+        if (window != &mainForm) {
+            window->close();
+        }
+    }
+    return failures;
+}
+
+}  // namespace palvex
