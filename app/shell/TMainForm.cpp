@@ -46,6 +46,7 @@ TMainForm::TMainForm(DeviceConnection& device, const PortEnumerator& ports, QWid
     setCentralWidget(mdiArea_);
     createRibbon();
     createStatusBar();
+    connect(&device_, &DeviceConnection::searchFinished, this, &TMainForm::onSearchFinished);
     resize(QGuiApplication::primaryScreen()->availableSize() * 3 / 4);
 }
 
@@ -126,12 +127,8 @@ void TMainForm::StartUp() {
         startupWindow(ReadSetting(QStringLiteral("uitweaks.OpenWindowOnStartup"))));
 
     if (usbMode()) {
-        if (InDemoMode()) {
-            device_.Connect();
-        } else {
-            StoreFoundPort(device_.Search(ports_.Ports()));
-        }
-        showDevice(device_.Handle() != 0 && !device_.Serial().isEmpty());
+        // The search reports to onSearchFinished; the window is usable meanwhile.
+        device_.StartSearch(InDemoMode() ? QStringList{ConfiguredPort()} : ports_.Ports());
     } else {
         connectionPanel_->clear();
     }
@@ -142,6 +139,12 @@ void TMainForm::StartUp() {
     if (!warning.trimmed().isEmpty()) {
         LogMessage(warning.trimmed(), mlApp, mmInf);
     }
+}
+
+void TMainForm::onSearchFinished(const QString& port) {
+    StoreFoundPort(port);
+    showChannel();
+    showDevice(device_.Handle() != 0 && !device_.Serial().isEmpty());
 }
 
 void TMainForm::showChannel() {
