@@ -67,20 +67,28 @@ int DeletedItemsModel::Restore() {
         return 0;
     }
     QSqlDatabase db = PalvexDBConn->database();
-    db.transaction();
+    const auto fail = [&db](const QString& error) {
+        LogMessage(QStringLiteral("Restoring deleted items failed: ") + error, mlData, mmErr);
+        db.rollback();
+        return -1;
+    };
+    if (!db.transaction()) {
+        return fail(db.lastError().text());
+    }
     QSqlQuery query(db);
-    query.prepare(QString::fromUtf8(kindSql[kind_].restore));
+    if (!query.prepare(QString::fromUtf8(kindSql[kind_].restore))) {
+        return fail(query.lastError().text());
+    }
     for (const qint64 key : std::as_const(checked_)) {
         query.addBindValue(key);
         if (!query.exec()) {
-            LogMessage(
-                QStringLiteral("Restoring deleted items failed: ") + query.lastError().text(),
-                mlData, mmErr);
-            db.rollback();
-            return -1;
+            return fail(query.lastError().text());
         }
     }
-    db.commit();
+    query.finish();
+    if (!db.commit()) {
+        return fail(db.lastError().text());
+    }
     const int restored = static_cast<int>(checked_.size());
     Reload();
     return restored;
