@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "DbTransaction.h"
 #include "TMyBase.h"
 #include "log_message.h"
 
@@ -66,16 +67,15 @@ int DeletedItemsModel::Restore() {
     if (checked_.isEmpty()) {
         return 0;
     }
-    QSqlDatabase db = PalvexDBConn->database();
-    const auto fail = [&db](const QString& error) {
+    const auto fail = [](const QString& error) {
         LogMessage(QStringLiteral("Restoring deleted items failed: ") + error, mlData, mmErr);
-        db.rollback();
         return -1;
     };
-    if (!db.transaction()) {
-        return fail(db.lastError().text());
+    DbTransaction transaction;
+    if (!transaction.Active()) {
+        return fail(transaction.Error());
     }
-    QSqlQuery query(db);
+    QSqlQuery query(PalvexDBConn->database());
     if (!query.prepare(QString::fromUtf8(kindSql[kind_].restore))) {
         return fail(query.lastError().text());
     }
@@ -86,8 +86,8 @@ int DeletedItemsModel::Restore() {
         }
     }
     query.finish();
-    if (!db.commit()) {
-        return fail(db.lastError().text());
+    if (!transaction.Commit()) {
+        return fail(transaction.Error());
     }
     const int restored = static_cast<int>(checked_.size());
     Reload();

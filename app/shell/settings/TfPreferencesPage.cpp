@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -301,14 +302,24 @@ bool TfPreferencesPage::UploadLogo(const QString& pictureFile) {
         showLogo();
         return false;
     }
-    QDir().mkpath(QFileInfo(LogoPath()).absolutePath());
-    picture.save(LogoPath(), "BMP");
-    showLogo();
-    return true;
+    return storeLogo(picture);
 }
 
-void TfPreferencesPage::DefaultLogo() {
+bool TfPreferencesPage::DefaultLogo() {
+    return storeLogo(builtInLogo());
+}
+
+bool TfPreferencesPage::storeLogo(const QImage& picture) {
     QDir().mkpath(QFileInfo(LogoPath()).absolutePath());
-    builtInLogo().save(LogoPath(), "BMP");
+    // Written aside and renamed: a failed write leaves the old logo whole.
+    QSaveFile file(LogoPath());
+    const bool stored =
+        file.open(QIODevice::WriteOnly) && picture.save(&file, "BMP") && file.commit();
+    if (!stored) {
+        LogMessage(tr("The report logo can not be saved to %1: %2")
+                       .arg(QDir::toNativeSeparators(LogoPath()), file.errorString()),
+                   mlApp, mmErr);
+    }
     showLogo();
+    return stored;
 }
