@@ -28,13 +28,14 @@
 #include "log_message.h"
 #include "ribbon_group.h"
 #include "settings.h"
+#include "settings_keys.h"
 
 using namespace palvex;
 
 namespace {
 
 bool usbMode() {
-    return ReadSetting(QStringLiteral("meter.BluetoothOrUSB")) == QLatin1String("USB");
+    return ReadSetting(keys::meter::BluetoothOrUSB) == QLatin1String("USB");
 }
 
 }  // namespace
@@ -123,8 +124,7 @@ void TMainForm::StartUp() {
         connect(watcher_, &PortWatcher::arrived, this, &TMainForm::onPortArrived);
         connect(watcher_, &PortWatcher::removed, this, &TMainForm::onPortRemoved);
     }
-    emit startupWindowRequested(
-        startupWindow(ReadSetting(QStringLiteral("uitweaks.OpenWindowOnStartup"))));
+    emit startupWindowRequested(startupWindow(ReadSetting(keys::uitweaks::OpenWindowOnStartup)));
 
     if (usbMode()) {
         // The search reports to onSearchFinished; the window is usable meanwhile.
@@ -134,7 +134,7 @@ void TMainForm::StartUp() {
     }
     showChannel();
 
-    QString warning = ReadSetting(QStringLiteral("uitweaks.CustomerWarning"));
+    QString warning = ReadSetting(keys::uitweaks::CustomerWarning);
     warning.replace(QLatin1String("<br>"), QLatin1String("\r"));
     if (!warning.trimmed().isEmpty()) {
         LogMessage(warning.trimmed(), mlApp, mmInf);
@@ -191,25 +191,24 @@ void TMainForm::ApplyDatabase(const QString& path) {
         followWorkbookOfDatabase();
     }
     QGuiApplication::restoreOverrideCursor();
-    emit startupWindowRequested(
-        startupWindow(ReadSetting(QStringLiteral("uitweaks.OpenWindowOnStartup"))));
+    emit startupWindowRequested(startupWindow(ReadSetting(keys::uitweaks::OpenWindowOnStartup)));
 }
 
 void TMainForm::followWorkbookOfDatabase() {
     // A workbook of another kind than the export's own is the user's choice and stays.
-    const QString stored = ReadSetting(QStringLiteral("report.AnalyticsFile")).trimmed();
+    const QString stored = ReadSetting(keys::report::AnalyticsFile).trimmed();
     if (!stored.isEmpty() && !stored.endsWith(QLatin1String(".xlsm"), Qt::CaseInsensitive)) {
         return;
     }
     const QString recorded = ReadAnalyticsFile();
     if (!recorded.isEmpty()) {
-        WriteSetting(QStringLiteral("report.AnalyticsFile"), recorded);
+        WriteSetting(keys::report::AnalyticsFile, recorded);
     }
 }
 
 void TMainForm::selectDatabase() {
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Select or Create New"), ReadSetting(QStringLiteral("storage.SQLCompactFile")),
+        this, tr("Select or Create New"), ReadSetting(keys::storage::SQLCompactFile),
         tr("Database files (*.sdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
     ApplyDatabase(path);
 }
@@ -224,7 +223,7 @@ void TMainForm::openSettings(TfSettingsMenu::Page page) {
 }
 
 void TMainForm::openUserManual() {
-    const QString manual = ReadSetting(QStringLiteral("uitweaks.UserManual")).trimmed();
+    const QString manual = ReadSetting(keys::uitweaks::UserManual).trimmed();
     if (manual.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) {
         LogMessage(tr("The user manual \"%1\" can not be opened.").arg(manual), mlApp, mmInf);
     }
