@@ -17,6 +17,9 @@ DeviceConnection::DeviceConnection(DeviceLibrary& library, QObject* parent)
 DeviceConnection::~DeviceConnection() {
     closing_ = true;
     keepFound_ = false;
+    if (search_) {
+        search_->RequestStop();
+    }
     searchThread_.quit();
     searchThread_.wait();
     // A result the worker posted before it ended: its device object is released here.
@@ -58,6 +61,7 @@ DeviceHandle DeviceConnection::ObtainSilently() {
 void DeviceConnection::Release() {
     if (searching_) {
         keepFound_ = false;
+        search_->RequestStop();
     }
     if (handle_ == 0) {
         return;
@@ -81,6 +85,7 @@ void DeviceConnection::StartSearch(const QStringList& ports) {
     }
     searching_ = true;
     keepFound_ = true;
+    search_->ClearStop();
     QMetaObject::invokeMethod(
         search_,
         [search = search_, ports, databasePath = ReadSetting(keys::storage::SQLCompactFile)] {

@@ -23,6 +23,9 @@ DeviceHandle ConnectDevice(DeviceLibrary& library, const QString& port, const QS
 
 void PortSearch::Run(const QStringList& ports, const QString& databasePath) {
     for (const QString& port : ports) {
+        if (stop_) {
+            break;
+        }
         QString serial;
         const DeviceHandle handle = ConnectDevice(library_, port, databasePath, &serial);
         if (handle != 0 && !serial.isEmpty()) {

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <atomic>
+
 #include "DeviceLibrary.h"
 
 namespace palvex {
@@ -25,6 +27,11 @@ class PortSearch : public QObject {
 public:
     explicit PortSearch(DeviceLibrary& library) : library_(library) {}
 
+    // Safe from any thread: the search ends after the attempt in progress, as if
+    // no port had answered. The owner clears the request before the next Run.
+    void RequestStop() { stop_ = true; }
+    void ClearStop() { stop_ = false; }
+
 public slots:
     void Run(const QStringList& ports, const QString& databasePath);
 
@@ -35,6 +42,7 @@ signals:
 
 private:
     DeviceLibrary& library_;
+    std::atomic_bool stop_{false};
 };
 
 }  // namespace palvex

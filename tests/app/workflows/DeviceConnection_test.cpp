@@ -112,22 +112,37 @@ TEST(DeviceConnection, ReleaseKeepsTheSerialNumber) {
 }
 
 // A database change or a close while the search waits on a device: what the
-// search finds then belongs to the old database and is released.
-TEST(DeviceConnection, AReleaseDuringTheSearchKeepsNothingItFinds) {
-    test::FakeDeviceLibrary library;
-    library.SetPort(QStringLiteral("ttyACM3"), {true, QStringLiteral("SN1"), 1});
-    DeviceConnection device(library);
-    QSignalSpy finished(&device, &DeviceConnection::searchFinished);
-    library.HoldAnswers();
-    device.StartSearch({QStringLiteral("ttyACM3")});
-    ASSERT_TRUE(library.WaitUntilHeld());
-    EXPECT_TRUE(device.Searching());
-    device.Release();
-    library.ReleaseAnswers();
-    ASSERT_TRUE(finished.wait(searchBudgetMs));
-    EXPECT_EQ(finished.at(0).at(0).toString(), QString());
-    EXPECT_EQ(device.Handle(), 0u);
-    EXPECT_EQ(library.LiveHandles(), 0);
+// search finds then belongs to the old database and is released, and the
+// ports after the one in progress are not tried any more.
+TEST(DeviceConnection, AReleaseDuringTheSearchKeepsNothingAndTriesNoMorePorts) {
+    const struct {
+        const char* rule;
+        QString heldSerial;
+    } cases[] = {
+        {"the held port answers: its device object is released", QStringLiteral("SN1")},
+        {"the held port stays silent: the next port is not tried", QString()},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.rule);
+        test::FakeDeviceLibrary library;
+        library.SetPort(QStringLiteral("ttyACM3"), {true, row.heldSerial, 1});
+        library.SetPort(QStringLiteral("ttyACM4"), {true, QStringLiteral("SN2"), 1});
+        DeviceConnection device(library);
+        QSignalSpy finished(&device, &DeviceConnection::searchFinished);
+        library.HoldAnswers();
+        device.StartSearch({QStringLiteral("ttyACM3"), QStringLiteral("ttyACM4")});
+        ASSERT_TRUE(library.WaitUntilHeld());
+        EXPECT_TRUE(device.Searching());
+        device.Release();
+        library.ReleaseAnswers();
+        ASSERT_TRUE(finished.wait(searchBudgetMs));
+        EXPECT_EQ(finished.at(0).at(0).toString(), QString());
+        EXPECT_EQ(device.Handle(), 0u);
+        EXPECT_EQ(library.LiveHandles(), 0);
+        EXPECT_EQ(library.Attempts(QStringLiteral("ttyACM4")), 0);
+        EXPECT_EQ(search(device, {QStringLiteral("ttyACM4")}), QStringLiteral("ttyACM4"))
+            << "the next search starts afresh";
+    }
 }
 
 }  // namespace
