@@ -9,6 +9,7 @@
 // section sit in palvex::keys itself. A new key gets its constant here and its
 // row in the default table; the settings test checks that the two agree.
 // Keys made of parts at run time (a window's bounds) start with uitweaks::Prefix.
+// Use: ReadSetting(keys::storage::SQLCompactFile), WriteSetting(keys::ComPort::Port, port).
 namespace palvex::keys {
 inline constexpr char ClientOrgName[] = "ClientOrgName";
 inline constexpr char DownloadedSetupVersion[] = "DownloadedSetupVersion";
