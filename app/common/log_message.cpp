@@ -12,6 +12,7 @@
 
 #include "MessageSink.h"
 #include "settings.h"
+#include "settings_keys.h"
 
 namespace palvex {
 namespace {
@@ -20,7 +21,8 @@ constexpr std::array<const char*, 5> kindNames = {"mlApp", "mlData", "mlRead", "
                                                   "mlDebug"};
 constexpr std::array<const char*, 4> typeNames = {"mmInf", "mmWrn", "mmErr", "mmNth"};
 // The path setting of each kind; mlDebug goes to no file.
-constexpr std::array<const char*, 4> pathKeys = {"log.app", "log.data", "log.read", "log.vqcl"};
+constexpr std::array<const char*, 4> pathKeys = {keys::log::app, keys::log::data, keys::log::read,
+                                                 keys::log::vqcl};
 // The cached settings are read again on every 12th message.
 constexpr int refreshAfter = 10;
 
@@ -109,7 +111,7 @@ void writeLogLine(const QString& text, TMyLogTypes kinds, TMyMsgType type) {
         for (std::size_t i = 0; i < pathKeys.size(); ++i) {
             log.paths[i] = ReadSetting(QLatin1String(pathKeys[i]));
         }
-        log.format = ReadSetting(QStringLiteral("log.format"));
+        log.format = ReadSetting(keys::log::format);
     }
     if (++log.refreshCounter > refreshAfter) {
         log.refreshCounter = -1;

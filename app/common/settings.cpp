@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "settings_keys.h"
+
 namespace palvex {
 namespace {
 
@@ -101,27 +103,29 @@ QString DefaultSetting(const QString& section, const QString& name) {
     return result;
 }
 
+QString DefaultSettingOf(const QString& key) {
+    const SplitKey split = splitKey(key);
+    return DefaultSetting(split.section, split.name);
+}
+
 void RunStartupSettingsMigrations() {
-    const QString thresholdsMarker =
-        QStringLiteral("ResetExcessiveNoisePlasticDeformationProbeJump");
+    const QString thresholdsMarker = keys::ResetExcessiveNoisePlasticDeformationProbeJump;
     if (ReadSettingIfPresent(thresholdsMarker) == QLatin1String("1")) {
-        for (const char* name : {"SpinExcessiveNoise", "SpinPlasticDeformation", "SpinProbeJump"}) {
-            const QString key = QStringLiteral("meter.") + QLatin1String(name);
-            WriteSetting(key, DefaultSetting(QStringLiteral("meter"), QLatin1String(name)));
+        for (const char* key : {keys::meter::SpinExcessiveNoise,
+                                keys::meter::SpinPlasticDeformation, keys::meter::SpinProbeJump}) {
+            WriteSetting(key, DefaultSettingOf(key));
         }
         WriteSetting(thresholdsMarker, QStringLiteral("0"));
     }
 
-    const QString listKey = QStringLiteral("RegistryKeysToReset");
-    const QString list = DefaultSetting({}, listKey);
+    const QString listKey = keys::RegistryKeysToReset;
+    const QString list = DefaultSettingOf(listKey);
     if (SettingExists(listKey) && ReadSettingIfPresent(listKey) == list) {
         return;
     }
     bool allReset = true;
     for (const QString& item : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const SplitKey split = splitKey(item.trimmed());
-        allReset =
-            WriteSetting(item.trimmed(), DefaultSetting(split.section, split.name)) && allReset;
+        allReset = WriteSetting(item.trimmed(), DefaultSettingOf(item.trimmed())) && allReset;
     }
     // Marked done only when every listed key was reset, so a failed reset is retried.
     if (allReset) {

@@ -29,6 +29,8 @@ bool WriteSetting(const QString& key, const QString& value);
 bool SettingExists(const QString& key);
 // The default of section and name (exact case), or empty text.
 QString DefaultSetting(const QString& section, const QString& name);
+// The default of a whole key ("section.name"), or empty text.
+QString DefaultSettingOf(const QString& key);
 
 // Every row of the default table.
 const std::vector<DefaultSettingRow>& DefaultSettings();

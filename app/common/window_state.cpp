@@ -6,12 +6,13 @@
 #include <QStandardPaths>
 
 #include "settings.h"
+#include "settings_keys.h"
 
 namespace palvex {
 namespace {
 
 QString geometryKey(const QString& windowName, const char* part) {
-    return QStringLiteral("uitweaks.") + windowName + QLatin1String(part);
+    return QLatin1String(keys::uitweaks::Prefix) + windowName + QLatin1String(part);
 }
 
 }  // namespace

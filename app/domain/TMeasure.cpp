@@ -7,6 +7,7 @@
 #include "log_message.h"
 #include "probe_direction.h"
 #include "settings.h"
+#include "settings_keys.h"
 
 namespace palvex {
 namespace {
@@ -23,7 +24,7 @@ TMeasure::TMeasure()
 
 QString TMeasure::Caption() const {
     const QLocale locale = QLocale::system();
-    return ApplyCaptionTemplate(ReadSetting(QStringLiteral("uitweaks.MeasureCaption")),
+    return ApplyCaptionTemplate(ReadSetting(keys::uitweaks::MeasureCaption),
                                 {{QLatin1Char('d'), locale.toString(Decrement, 'f', 2)},
                                  {QLatin1Char('s'), locale.toString(Stiffness, 'f', 2)},
                                  {QLatin1Char('f'), locale.toString(Frequency, 'f', 2)},

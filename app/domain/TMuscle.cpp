@@ -1,5 +1,6 @@
 #include "TMuscle.h"
 
+#include "DbTransaction.h"
 #include "data_module.h"
 #include "log_message.h"
 #include "new_id.h"
@@ -43,14 +44,20 @@ int TMuscle::Save() {
     params.Add(QStringLiteral("nimetus"), Name.trimmed());
     params.Add(QStringLiteral("kirjeldus"), Description.trimmed());
     params.Add(QStringLiteral("lemmik"), Favourite);
+    // The object and its profiles are written together or not at all: an object
+    // without its profiles could never be measured.
+    DbTransaction transaction;
     const int result = SaveStatement();
-    if (result == dbDone && inserting) {
-        createProfiles();
+    if (result == dbDone && (!inserting || createProfiles()) && transaction.Commit()) {
+        return result;
     }
-    return result;
+    if (inserting) {
+        SetId(-1);
+    }
+    return result == dbDone ? dbFailed : result;
 }
 
-void TMuscle::createProfiles() {
+bool TMuscle::createProfiles() {
     LogMessage(QStringLiteral("Creating profiles for just inserted muscle"), mlData);
     TMyUpdateQuery insert(QStringLiteral("profiil"));
     const QString sql = QStringLiteral(
@@ -60,11 +67,15 @@ void TMuscle::createProfiles() {
         for (int state = 0; state <= 1; ++state) {
             for (int posture = 0; posture <= 2; ++posture) {
                 for (int place = 0; place <= 4; ++place) {
-                    insert.Execute(sql, {NewId(), MuscleId(), side, state, posture, place});
+                    if (insert.Execute(sql, {NewId(), MuscleId(), side, state, posture, place}) <
+                        0) {
+                        return false;
+                    }
                 }
             }
         }
     }
+    return true;
 }
 
 int TMuscle::Delete() {

@@ -5,7 +5,8 @@
 namespace palvex {
 
 // An object that is measured (a muscle or other tissue): a row of lihas. A new
-// object gets its 120 base profiles when it is first saved.
+// object gets its 120 base profiles when it is first saved, in the same
+// transaction as its row.
 class TMuscle : public TDBObject {
 public:
     TMuscle() : TMuscle(QStringLiteral("lihas"), "TMuscle") {}
@@ -31,7 +32,8 @@ protected:
     TMuscle(const QString& updateTable, const char* className);
 
 private:
-    void createProfiles();
+    // False at the first insert that failed.
+    bool createProfiles();
 };
 
 }  // namespace palvex

@@ -28,13 +28,14 @@
 #include "log_message.h"
 #include "ribbon_group.h"
 #include "settings.h"
+#include "settings_keys.h"
 
 using namespace palvex;
 
 namespace {
 
 bool usbMode() {
-    return ReadSetting(QStringLiteral("meter.BluetoothOrUSB")) == QLatin1String("USB");
+    return ReadSetting(keys::meter::BluetoothOrUSB) == QLatin1String("USB");
 }
 
 }  // namespace
@@ -46,6 +47,7 @@ TMainForm::TMainForm(DeviceConnection& device, const PortEnumerator& ports, QWid
     setCentralWidget(mdiArea_);
     createRibbon();
     createStatusBar();
+    connect(&device_, &DeviceConnection::searchFinished, this, &TMainForm::onSearchFinished);
     resize(QGuiApplication::primaryScreen()->availableSize() * 3 / 4);
 }
 
@@ -122,26 +124,27 @@ void TMainForm::StartUp() {
         connect(watcher_, &PortWatcher::arrived, this, &TMainForm::onPortArrived);
         connect(watcher_, &PortWatcher::removed, this, &TMainForm::onPortRemoved);
     }
-    emit startupWindowRequested(
-        startupWindow(ReadSetting(QStringLiteral("uitweaks.OpenWindowOnStartup"))));
+    emit startupWindowRequested(startupWindow(ReadSetting(keys::uitweaks::OpenWindowOnStartup)));
 
     if (usbMode()) {
-        if (InDemoMode()) {
-            device_.Connect();
-        } else {
-            StoreFoundPort(device_.Search(ports_.Ports()));
-        }
-        showDevice(device_.Handle() != 0 && !device_.Serial().isEmpty());
+        // The search reports to onSearchFinished; the window is usable meanwhile.
+        device_.StartSearch(InDemoMode() ? QStringList{ConfiguredPort()} : ports_.Ports());
     } else {
         connectionPanel_->clear();
     }
     showChannel();
 
-    QString warning = ReadSetting(QStringLiteral("uitweaks.CustomerWarning"));
+    QString warning = ReadSetting(keys::uitweaks::CustomerWarning);
     warning.replace(QLatin1String("<br>"), QLatin1String("\r"));
     if (!warning.trimmed().isEmpty()) {
         LogMessage(warning.trimmed(), mlApp, mmInf);
     }
+}
+
+void TMainForm::onSearchFinished(const QString& port) {
+    StoreFoundPort(port);
+    showChannel();
+    showDevice(device_.Handle() != 0 && !device_.Serial().isEmpty());
 }
 
 void TMainForm::showChannel() {
@@ -188,25 +191,24 @@ void TMainForm::ApplyDatabase(const QString& path) {
         followWorkbookOfDatabase();
     }
     QGuiApplication::restoreOverrideCursor();
-    emit startupWindowRequested(
-        startupWindow(ReadSetting(QStringLiteral("uitweaks.OpenWindowOnStartup"))));
+    emit startupWindowRequested(startupWindow(ReadSetting(keys::uitweaks::OpenWindowOnStartup)));
 }
 
 void TMainForm::followWorkbookOfDatabase() {
     // A workbook of another kind than the export's own is the user's choice and stays.
-    const QString stored = ReadSetting(QStringLiteral("report.AnalyticsFile")).trimmed();
+    const QString stored = ReadSetting(keys::report::AnalyticsFile).trimmed();
     if (!stored.isEmpty() && !stored.endsWith(QLatin1String(".xlsm"), Qt::CaseInsensitive)) {
         return;
     }
     const QString recorded = ReadAnalyticsFile();
     if (!recorded.isEmpty()) {
-        WriteSetting(QStringLiteral("report.AnalyticsFile"), recorded);
+        WriteSetting(keys::report::AnalyticsFile, recorded);
     }
 }
 
 void TMainForm::selectDatabase() {
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Select or Create New"), ReadSetting(QStringLiteral("storage.SQLCompactFile")),
+        this, tr("Select or Create New"), ReadSetting(keys::storage::SQLCompactFile),
         tr("Database files (*.sdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
     ApplyDatabase(path);
 }
@@ -221,7 +223,7 @@ void TMainForm::openSettings(TfSettingsMenu::Page page) {
 }
 
 void TMainForm::openUserManual() {
-    const QString manual = ReadSetting(QStringLiteral("uitweaks.UserManual")).trimmed();
+    const QString manual = ReadSetting(keys::uitweaks::UserManual).trimmed();
     if (manual.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) {
         LogMessage(tr("The user manual \"%1\" can not be opened.").arg(manual), mlApp, mmInf);
     }

@@ -26,7 +26,8 @@ public:
 
     // The steps after the window is first shown with its database open: title,
     // the start-up log line, the USB watcher, the window named by
-    // uitweaks.OpenWindowOnStartup and the search for the device.
+    // uitweaks.OpenWindowOnStartup and the search for the device, which runs on a
+    // worker and shows its outcome in the status bar when it ends.
     void StartUp();
 
     // Applies a database file chosen by the user: nothing when it is the one in
@@ -54,6 +55,7 @@ private:
     void followWorkbookOfDatabase();
     void openUserManual();
     void openSettings(TfSettingsMenu::Page page);
+    void onSearchFinished(const QString& port);
     void onPortArrived(const QString& port);
     void onPortRemoved(const QString& port);
 

@@ -5,6 +5,7 @@
 #include "database_choice.h"
 #include "log_message.h"
 #include "settings.h"
+#include "settings_keys.h"
 
 namespace palvex {
 namespace {
@@ -24,27 +25,23 @@ QString problemText(const QString& path, const QString& error) {
 }  // namespace
 
 bool OpenStartupDatabase(const DatabaseFileChooser& chooseFile) {
-    QString path = ReadSetting(QStringLiteral("storage.SQLCompactFile")).trimmed();
+    QString path = ReadSetting(keys::storage::SQLCompactFile).trimmed();
     if (path.isEmpty()) {
         return ChooseDatabase(DefaultDatabasePath());
     }
-    for (;;) {
-        const QString error = DatabaseOpenError(path);
-        if (error.isEmpty()) {
-            return OpenProgramDatabase(path);
-        }
+    QString error;
+    bool opened = OpenProgramDatabase(path, &error);
+    while (!opened) {
         if (!ConfirmMessage(problemText(path, error), mlApp, mmInf)) {
             return false;
         }
-        const QString chosen = chooseFile(path).trimmed();
-        if (chosen.isEmpty()) {
+        path = chooseFile(path).trimmed();
+        if (path.isEmpty()) {
             return false;
         }
-        if (ChooseDatabase(chosen)) {
-            return true;
-        }
-        path = chosen;
+        opened = ChooseDatabase(path, &error);
     }
+    return true;
 }
 
 StartupWindow startupWindow(const QString& setting) {

@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "DbTransaction.h"
 #include "TMyBase.h"
 #include "log_message.h"
 
@@ -66,21 +67,28 @@ int DeletedItemsModel::Restore() {
     if (checked_.isEmpty()) {
         return 0;
     }
-    QSqlDatabase db = PalvexDBConn->database();
-    db.transaction();
-    QSqlQuery query(db);
-    query.prepare(QString::fromUtf8(kindSql[kind_].restore));
+    const auto fail = [](const QString& error) {
+        LogMessage(QStringLiteral("Restoring deleted items failed: ") + error, mlData, mmErr);
+        return -1;
+    };
+    DbTransaction transaction;
+    if (!transaction.Active()) {
+        return fail(transaction.Error());
+    }
+    QSqlQuery query(PalvexDBConn->database());
+    if (!query.prepare(QString::fromUtf8(kindSql[kind_].restore))) {
+        return fail(query.lastError().text());
+    }
     for (const qint64 key : std::as_const(checked_)) {
         query.addBindValue(key);
         if (!query.exec()) {
-            LogMessage(
-                QStringLiteral("Restoring deleted items failed: ") + query.lastError().text(),
-                mlData, mmErr);
-            db.rollback();
-            return -1;
+            return fail(query.lastError().text());
         }
     }
-    db.commit();
+    query.finish();
+    if (!transaction.Commit()) {
+        return fail(transaction.Error());
+    }
     const int restored = static_cast<int>(checked_.size());
     Reload();
     return restored;

@@ -11,6 +11,7 @@
 #include "database_version.h"
 #include "log_message.h"
 #include "settings.h"
+#include "settings_keys.h"
 #include "storage_scripts.h"
 
 namespace palvex {
@@ -48,7 +49,7 @@ bool TMyBase::onOwnThread() const {
 }
 
 bool TMyBase::Open() {
-    return OpenFile(ReadSetting(QStringLiteral("storage.SQLCompactFile")));
+    return OpenFile(ReadSetting(keys::storage::SQLCompactFile));
 }
 
 bool TMyBase::OpenFile(const QString& path) {

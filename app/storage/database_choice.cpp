@@ -11,16 +11,9 @@
 #include "database_version.h"
 #include "log_message.h"
 #include "settings.h"
+#include "settings_keys.h"
 
 namespace palvex {
-namespace {
-
-// Written each time a database is applied and never read, so the default table
-// has no row for it.
-const QString sqlModeKey = QStringLiteral("storage.SQLMode");
-
-}  // namespace
-
 QString DatabaseOpenError(const QString& path) {
     if (path.trimmed().isEmpty() || !QFileInfo(path).isFile()) {
         return QStringLiteral("the file does not exist");
@@ -34,37 +27,73 @@ QString DatabaseOpenError(const QString& path) {
 }
 
 bool IsCurrentDatabase(const QString& path) {
-    return path.trimmed() == ReadSetting(QStringLiteral("storage.SQLCompactFile")).trimmed() &&
+    return path.trimmed() == ReadSetting(keys::storage::SQLCompactFile).trimmed() &&
            QFileInfo(path.trimmed()).isFile();
 }
 
-bool OpenProgramDatabase(const QString& path) {
-    PalvexDBConn->Close();
-    const QString error = DatabaseOpenError(path);
-    if (!error.isEmpty()) {
-        LogMessage(QStringLiteral("Database %1 can not be opened: %2").arg(path, error), mlApp,
-                   mmErr);
-        return false;
-    }
-    UpgradeDatabase(path);
-    return PalvexDBConn->OpenFile(path);
+namespace {
+
+bool newerThanProgram(const QString& path) {
+    QString error;
+    auto file = SqliteFile::openExisting(path, &error);
+    const auto version = file ? ReadDatabaseVersion(*file, &error) : std::nullopt;
+    return version && compareDatabaseVersions(*version, ProgramDatabaseVersion()) > 0;
 }
 
-bool ChooseDatabase(const QString& chosen) {
+// Why the database cannot be used after its upgrade, or empty text. A database
+// of a newer program stays usable: the connection opens it read-only.
+QString upgradeError(const QString& path) {
+    switch (UpgradeDatabase(path)) {
+        case UpgradeOutcome::UpToDate:
+        case UpgradeOutcome::Upgraded:
+            return {};
+        case UpgradeOutcome::Refused:
+            return newerThanProgram(path)
+                       ? QString()
+                       : QStringLiteral("the program has no upgrade for its version");
+        case UpgradeOutcome::Failed:
+            break;
+    }
+    return QStringLiteral("its upgrade to the program's version failed");
+}
+
+bool failWith(const QString& path, const QString& error, QString* reason) {
+    if (reason) {
+        *reason = error;
+    } else {
+        LogMessage(QStringLiteral("Database %1 can not be opened: %2").arg(path, error), mlApp,
+                   mmErr);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool OpenProgramDatabase(const QString& path, QString* reason) {
+    PalvexDBConn->Close();
+    QString error = DatabaseOpenError(path);
+    if (error.isEmpty()) {
+        error = upgradeError(path);
+    }
+    if (error.isEmpty() && !PalvexDBConn->OpenFile(path)) {
+        error = QStringLiteral("the connection could not be made");
+    }
+    return error.isEmpty() || failWith(path, error, reason);
+}
+
+bool ChooseDatabase(const QString& chosen, QString* reason) {
     const QString path = chosen.trimmed();
     PalvexDBConn->Close();
     if (!QFileInfo::exists(path)) {
         QString error;
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (!CreateNewDatabase(path, &error)) {
-            LogMessage(QStringLiteral("Database %1 can not be created: %2").arg(path, error), mlApp,
-                       mmErr);
-            return false;
+            return failWith(path, QStringLiteral("it can not be created: ") + error, reason);
         }
     }
-    WriteSetting(QStringLiteral("storage.SQLCompactFile"), path);
-    WriteSetting(sqlModeKey, QStringLiteral("Compact"));
-    return OpenProgramDatabase(path);
+    WriteSetting(keys::storage::SQLCompactFile, path);
+    WriteSetting(keys::storage::SQLMode, QStringLiteral("Compact"));
+    return OpenProgramDatabase(path, reason);
 }
 
 QString DefaultDatabasePath() {

@@ -13,14 +13,16 @@ QString DatabaseOpenError(const QString& path);
 bool IsCurrentDatabase(const QString& path);
 
 // Brings the existing database at path to the program's version and opens
-// PalvexDBConn on it: false, with the reason told to the user, when it cannot
-// be opened.
-bool OpenProgramDatabase(const QString& path);
+// PalvexDBConn on it. False when it cannot be opened, and also when its upgrade
+// was refused or failed: the file is then never opened for writing, and
+// PalvexDBConn stays closed (a newer program's database is opened read-only).
+// The reason goes to *reason when given, else it is told to the user.
+bool OpenProgramDatabase(const QString& path, QString* reason = nullptr);
 
 // Applies the user's choice of database file: a missing file is created from the
 // template, the choice is stored in the settings and the database is opened as
 // by OpenProgramDatabase. The caller closes what used the previous database.
-bool ChooseDatabase(const QString& path);
+bool ChooseDatabase(const QString& path, QString* reason = nullptr);
 
 // The database of a first start: in the user's data folder.
 QString DefaultDatabasePath();

@@ -1,5 +1,7 @@
 #include "database_upgrade.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 #include "SqliteFile.h"
@@ -104,14 +106,39 @@ bool runUpgrade(SqliteFile& file, const std::vector<UpgradeSection>& sections) {
     return file.exec(QStringLiteral("PRAGMA foreign_keys = ON;"), &error);
 }
 
-bool restoreBackup(const QString& path) {
-    QString error;
-    auto file = SqliteFile::openExisting(path, &error);
-    if (!file || !file->restoreFrom(BackupPath(path), &error)) {
-        reportFailure(QStringLiteral("restoring the backup failed: ") + error, {});
-        return false;
+// The copy the sections run on; the database itself changes only when the copy
+// reached the program's version.
+QString workPath(const QString& databasePath) {
+    return databasePath + QStringLiteral(".upgrading");
+}
+
+void removeWorkCopy(const QString& path) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        QFile::remove(path + QLatin1String(suffix));
     }
-    return true;
+}
+
+// Runs the sections on a copy of the database and, when they all succeed, copies
+// the result back in one step; on any failure the database is left as it was.
+bool upgradeThroughCopy(SqliteFile& file, const QString& path,
+                        const std::vector<UpgradeSection>& sections) {
+    const QString copyPath = workPath(path);
+    removeWorkCopy(copyPath);
+    QString error;
+    bool upgraded = false;
+    if (!file.backupTo(copyPath, &error)) {
+        reportFailure(QStringLiteral("the working copy could not be written: ") + error, {});
+    } else if (auto copy = SqliteFile::openExisting(copyPath, &error); !copy) {
+        reportFailure(error, {});
+    } else {
+        upgraded = runUpgrade(*copy, sections);
+    }
+    if (upgraded && !file.restoreFrom(copyPath, &error)) {
+        reportFailure(QStringLiteral("the upgraded copy could not be applied: ") + error, {});
+        upgraded = false;
+    }
+    removeWorkCopy(copyPath);
+    return upgraded;
 }
 
 }  // namespace
@@ -154,11 +181,9 @@ UpgradeOutcome UpgradeDatabase(const QString& path) {
         LogMessage(failedMessage, mlData, mmErr);
         return UpgradeOutcome::Failed;
     }
-    if (runUpgrade(*file, sections)) {
+    if (upgradeThroughCopy(*file, path, sections)) {
         return UpgradeOutcome::Upgraded;
     }
-    file.reset();
-    restoreBackup(path);
     LogMessage(failedMessage, mlData, mmErr);
     return UpgradeOutcome::Failed;
 }

@@ -1,28 +1,29 @@
 #include "DeviceConnection.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include "PortSearch.h"
 #include "device_port.h"
 #include "log_message.h"
 #include "settings.h"
+#include "settings_keys.h"
 
 namespace palvex {
-
-DeviceHandle ConnectDevice(DeviceLibrary& library, const QString& port, const QString& databasePath,
-                           QString* serial) {
-    const DeviceHandle handle = library.NewDevice(LibraryPortName(port), databasePath);
-    if (handle == 0) {
-        return 0;
-    }
-    *serial = library.GetDeviceSerial(handle);
-    library.SetTime(handle);
-    library.SetProtocolAddUser(
-        handle, ReadSetting(QStringLiteral("protocol.EnableAddPerson")).toInt() != 0);
-    return handle;
-}
 
 DeviceConnection::DeviceConnection(DeviceLibrary& library, QObject* parent)
     : QObject(parent), library_(library) {}
 
 DeviceConnection::~DeviceConnection() {
+    closing_ = true;
+    keepFound_ = false;
+    if (search_) {
+        search_->RequestStop();
+    }
+    searchThread_.quit();
+    searchThread_.wait();
+    // A result the worker posted before it ended: its device object is released here.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     if (handle_ != 0) {
         library_.DeleteDevice(handle_);
     }
@@ -33,20 +34,6 @@ void DeviceConnection::ForgetSerial() {
         serial_.clear();
         emit stateChanged();
     }
-}
-
-bool DeviceConnection::Connect() {
-    if (handle_ != 0) {
-        return true;
-    }
-    QString serial;
-    const DeviceHandle handle = ConnectDevice(
-        library_, ConfiguredPort(), ReadSetting(QStringLiteral("storage.SQLCompactFile")), &serial);
-    if (handle == 0) {
-        return false;
-    }
-    Adopt(handle, serial);
-    return true;
 }
 
 void DeviceConnection::Adopt(DeviceHandle handle, const QString& serial) {
@@ -60,9 +47,10 @@ void DeviceConnection::Adopt(DeviceHandle handle, const QString& serial) {
 
 DeviceHandle DeviceConnection::ObtainSilently() {
     LogMessage(QStringLiteral("MainFormgetPlvDLL_silent"), mlApp);
+    WaitForSearch();
     if (handle_ == 0) {
         handle_ = library_.NewDevice(LibraryPortName(ConfiguredPort()),
-                                     ReadSetting(QStringLiteral("storage.SQLCompactFile")));
+                                     ReadSetting(keys::storage::SQLCompactFile));
         if (handle_ != 0) {
             emit stateChanged();
         }
@@ -71,6 +59,10 @@ DeviceHandle DeviceConnection::ObtainSilently() {
 }
 
 void DeviceConnection::Release() {
+    if (searching_) {
+        keepFound_ = false;
+        search_->RequestStop();
+    }
     if (handle_ == 0) {
         return;
     }
@@ -79,21 +71,54 @@ void DeviceConnection::Release() {
     emit stateChanged();
 }
 
-QString DeviceConnection::Search(const QStringList& ports) {
+void DeviceConnection::StartSearch(const QStringList& ports) {
+    if (searching_) {
+        return;
+    }
     Release();
-    const QString databasePath = ReadSetting(QStringLiteral("storage.SQLCompactFile"));
-    for (const QString& port : ports) {
-        QString serial;
-        const DeviceHandle handle = ConnectDevice(library_, port, databasePath, &serial);
-        if (handle != 0 && !serial.isEmpty()) {
-            Adopt(handle, serial);
-            return port;
-        }
+    if (!search_) {
+        search_ = new PortSearch(library_);
+        search_->moveToThread(&searchThread_);
+        connect(&searchThread_, &QThread::finished, search_, &QObject::deleteLater);
+        connect(search_, &PortSearch::finished, this, &DeviceConnection::onSearchFinished);
+        searchThread_.start();
+    }
+    searching_ = true;
+    keepFound_ = true;
+    search_->ClearStop();
+    QMetaObject::invokeMethod(
+        search_,
+        [search = search_, ports, databasePath = ReadSetting(keys::storage::SQLCompactFile)] {
+            search->Run(ports, databasePath);
+        },
+        Qt::QueuedConnection);
+}
+
+void DeviceConnection::WaitForSearch() {
+    if (!searching_) {
+        return;
+    }
+    QEventLoop loop;
+    connect(this, &DeviceConnection::searchFinished, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void DeviceConnection::onSearchFinished(DeviceHandle handle, const QString& serial,
+                                        const QString& port) {
+    searching_ = false;
+    if (!keepFound_) {
         if (handle != 0) {
             library_.DeleteDevice(handle);
         }
+        if (!closing_) {
+            emit searchFinished({});
+        }
+        return;
     }
-    return {};
+    if (handle != 0) {
+        Adopt(handle, serial);
+    }
+    emit searchFinished(port);
 }
 
 }  // namespace palvex

@@ -2,9 +2,10 @@
 
 #include <QTimer>
 
-#include "DeviceConnection.h"
+#include "PortSearch.h"
 #include "device_port.h"
 #include "settings.h"
+#include "settings_keys.h"
 
 namespace palvex {
 
@@ -18,8 +19,8 @@ void TPlvInitComThread::Attempt() {
     }
     // Read afresh: the user may change the port or the database while waiting.
     QString serial;
-    DeviceHandle handle = ConnectDevice(
-        library_, ConfiguredPort(), ReadSetting(QStringLiteral("storage.SQLCompactFile")), &serial);
+    DeviceHandle handle = ConnectDevice(library_, ConfiguredPort(),
+                                        ReadSetting(keys::storage::SQLCompactFile), &serial);
     if (handle != 0 && serial.isEmpty()) {
         library_.DeleteDevice(handle);
         handle = 0;
@@ -28,6 +29,7 @@ void TPlvInitComThread::Attempt() {
         emit finished(handle, serial);
         return;
     }
+    emit attemptFailed();
     QTimer::singleShot(retryMs_, this, &TPlvInitComThread::Attempt);
 }
 

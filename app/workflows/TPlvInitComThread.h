@@ -26,6 +26,8 @@ public slots:
     void Attempt();
 
 signals:
+    // An attempt found no answering device; the next one follows after the pause.
+    void attemptFailed();
     // The device object found (owned by the receiver from now on), or 0 when stopped.
     void finished(palvex::DeviceHandle handle, const QString& serial);
 

@@ -1,5 +1,6 @@
 #include "TfCommunForm.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -50,7 +51,15 @@ bool TfCommunForm::IsShown() {
 }
 
 DeviceHandle TfCommunForm::Obtain(DeviceConnection& device, QWidget* parent) {
-    if (!IsShown() && !TfCommunForm(device, parent).Run()) {
+    if (IsShown()) {
+        return device.Handle();
+    }
+    if (device.Searching()) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        device.WaitForSearch();
+        QGuiApplication::restoreOverrideCursor();
+    }
+    if (!TfCommunForm(device, parent).Run()) {
         device.Release();
     }
     return device.Handle();
@@ -60,27 +69,35 @@ bool TfCommunForm::Run() {
     if (device_.Handle() == 0) {
         device_.ForgetSerial();
     }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    device_.Connect();
-    QGuiApplication::restoreOverrideCursor();
-    if (!device_.Serial().isEmpty()) {
-        return device_.Handle() != 0;
+    if (device_.Handle() != 0 && !device_.Serial().isEmpty()) {
+        return true;
     }
 
+    // Every attempt, the first included, runs on the worker: a port that never
+    // answers keeps the window responsive. The window shows only when the first
+    // attempt found no device.
     device_.Release();
     worker_ = new TPlvInitComThread(device_.Library(), retryMs_);
     worker_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
     connect(worker_, &TPlvInitComThread::finished, this, &TfCommunForm::onFinished);
+    QEventLoop firstAttempt;
+    connect(worker_, &TPlvInitComThread::attemptFailed, &firstAttempt, &QEventLoop::quit);
+    connect(worker_, &TPlvInitComThread::finished, &firstAttempt, &QEventLoop::quit);
     thread_.start();
     QMetaObject::invokeMethod(worker_, &TPlvInitComThread::Attempt, Qt::QueuedConnection);
     ++shownCount;
-    const int result = exec();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    firstAttempt.exec();
+    QGuiApplication::restoreOverrideCursor();
+    if (!finished_) {
+        exec();
+    }
     --shownCount;
     thread_.quit();
     thread_.wait();
     worker_ = nullptr;
-    return result == QDialog::Accepted && device_.Handle() != 0;
+    return result() == QDialog::Accepted && device_.Handle() != 0;
 }
 
 void TfCommunForm::reject() {
@@ -94,6 +111,7 @@ void TfCommunForm::reject() {
 }
 
 void TfCommunForm::onFinished(DeviceHandle handle, const QString& serial) {
+    finished_ = true;
     if (handle != 0) {
         device_.Adopt(handle, serial);
         accept();

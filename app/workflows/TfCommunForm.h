@@ -23,7 +23,8 @@ public:
 
     // The device object for a command that needs the device: connects at once
     // when the device answers, else shows the window. 0 when the user cancelled
-    // (the caller then stops without a message of its own).
+    // (the caller then stops without a message of its own). A port search in
+    // progress is waited for first.
     static DeviceHandle Obtain(DeviceConnection& device, QWidget* parent = nullptr);
     // Whether a connection window is open now.
     static bool IsShown();
@@ -41,6 +42,7 @@ private:
     QPushButton* cancel_;
     QThread thread_;
     TPlvInitComThread* worker_ = nullptr;
+    bool finished_ = false;  // the worker has ended, before or while the window shows
 };
 
 }  // namespace palvex

@@ -1,6 +1,7 @@
 #include "device_port.h"
 
 #include "settings.h"
+#include "settings_keys.h"
 
 namespace palvex {
 namespace {
@@ -13,7 +14,7 @@ QString& demoPort() {
 }  // namespace
 
 QString ConfiguredPort() {
-    return InDemoMode() ? demoPort() : ReadSetting(QStringLiteral("ComPort.Port")).trimmed();
+    return InDemoMode() ? demoPort() : ReadSetting(keys::ComPort::Port).trimmed();
 }
 
 QString LibraryPortName(const QString& port) {
@@ -26,7 +27,7 @@ QString LibraryPortName(const QString& port) {
 
 void StoreFoundPort(const QString& port) {
     if (!InDemoMode() && !port.isEmpty()) {
-        WriteSetting(QStringLiteral("ComPort.Port"), port);
+        WriteSetting(keys::ComPort::Port, port);
     }
 }
 
@@ -44,7 +45,7 @@ QString ChannelText() {
 #else
     const QString prefix = QStringLiteral(": ");
 #endif
-    return ReadSetting(QStringLiteral("meter.BluetoothOrUSB")) + prefix + ConfiguredPort();
+    return ReadSetting(keys::meter::BluetoothOrUSB) + prefix + ConfiguredPort();
 }
 
 }  // namespace palvex

@@ -14,6 +14,7 @@
 #include "database_choice.h"
 #include "log_message.h"
 #include "settings.h"
+#include "settings_keys.h"
 
 using namespace palvex;
 
@@ -23,23 +24,23 @@ TfLocationsPage::TfLocationsPage(QWidget* parent) : QWidget(parent) {
 
     auto* logs = new QGroupBox(tr(" Log file locations "), this);
     new QVBoxLayout(logs);
-    addPathRow(logs, tr("Application"), QStringLiteral("log.app"), logFilter, true);
-    addPathRow(logs, tr("Data access"), QStringLiteral("log.data"), logFilter, true);
-    addPathRow(logs, tr("Data read"), QStringLiteral("log.read"), logFilter, true);
-    addPathRow(logs, tr("Device communication"), QStringLiteral("log.vqcl"), logFilter, true);
+    addPathRow(logs, tr("Application"), keys::log::app, logFilter, true);
+    addPathRow(logs, tr("Data access"), keys::log::data, logFilter, true);
+    addPathRow(logs, tr("Data read"), keys::log::read, logFilter, true);
+    addPathRow(logs, tr("Device communication"), keys::log::vqcl, logFilter, true);
     logs->layout()->addWidget(new QLabel(tr("Leave blank to disable logging"), logs));
     layout->addWidget(logs);
 
     auto* database = new QGroupBox(tr(" Database location "), this);
     new QVBoxLayout(database);
-    database_ = addPathRow(database, tr("Database"), QStringLiteral("storage.SQLCompactFile"),
+    database_ = addPathRow(database, tr("Database"), keys::storage::SQLCompactFile,
                            tr("Database files (*.sdf)"), true);
     database_->setToolTip(tr("Enter new database name to create empty database."));
     layout->addWidget(database);
 
     auto* workbook = new QGroupBox(tr(" Automatic export location "), this);
     new QVBoxLayout(workbook);
-    workbook_ = addPathRow(workbook, tr("MS Excel file"), QStringLiteral("report.AnalyticsFile"),
+    workbook_ = addPathRow(workbook, tr("MS Excel file"), keys::report::AnalyticsFile,
                            tr("XLSM files (*.xlsm);;All files (*.*)"), true);
     auto* derive = new QToolButton(workbook);
     derive->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
@@ -50,8 +51,7 @@ TfLocationsPage::TfLocationsPage(QWidget* parent) : QWidget(parent) {
 
     auto* help = new QGroupBox(tr(" Help location "), this);
     new QVBoxLayout(help);
-    addPathRow(help, tr("Help file"), QStringLiteral("uitweaks.UserManual"),
-               tr("PDF files (*.pdf)"), false);
+    addPathRow(help, tr("Help file"), keys::uitweaks::UserManual, tr("PDF files (*.pdf)"), false);
     layout->addWidget(help);
 
     auto* apply = new QPushButton(tr("Apply"), this);
@@ -108,7 +108,7 @@ void TfLocationsPage::Apply() {
         emit databaseChosen(database_->text().trimmed());
     }
     const QString workbook = workbook_->text().trimmed();
-    if (workbook != ReadSetting(QStringLiteral("report.AnalyticsFile")) && !workbook.isEmpty()) {
+    if (workbook != ReadSetting(keys::report::AnalyticsFile) && !workbook.isEmpty()) {
         StoreAnalyticsFile(workbook);
     }
     for (const auto& [key, field] : std::as_const(fields_)) {

@@ -13,22 +13,18 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "log_message.h"
 #include "preferences_values.h"
 #include "settings.h"
+#include "settings_keys.h"
 
 using namespace palvex;
 
 namespace {
-
-QString defaultOf(const QString& key) {
-    const int dot = static_cast<int>(key.indexOf(QLatin1Char('.')));
-    return dot < 0 ? DefaultSetting(QString(), key)
-                   : DefaultSetting(key.left(dot), key.mid(dot + 1));
-}
 
 QGroupBox* addGroup(QGridLayout* grid, const QString& caption, int row, int column) {
     auto* group = new QGroupBox(caption);
@@ -62,9 +58,8 @@ TfPreferencesPage::TfPreferencesPage(QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout(this);
 
     auto* windows = addGroup(grid, tr(" Windows "), 0, 0);
-    addCheck(windows, tr("Show tips on startup"), QStringLiteral("uitweaks.ShowTips"));
-    addCheck(windows, tr("Ma&ximize browsers on open"),
-             QStringLiteral("uitweaks.MaximizeBrowserOnOpen"));
+    addCheck(windows, tr("Show tips on startup"), keys::uitweaks::ShowTips);
+    addCheck(windows, tr("Ma&ximize browsers on open"), keys::uitweaks::MaximizeBrowserOnOpen);
     auto* startup = new QGroupBox(tr(" Open window on startup "), windows);
     auto* startupLayout = new QVBoxLayout(startup);
     auto* startupChoice = new QButtonGroup(startup);
@@ -79,7 +74,7 @@ TfPreferencesPage::TfPreferencesPage(QWidget* parent) : QWidget(parent) {
         startupLayout->addWidget(radio);
     }
     windows->layout()->addWidget(startup);
-    bindings_.push_back({QStringLiteral("uitweaks.OpenWindowOnStartup"),
+    bindings_.push_back({keys::uitweaks::OpenWindowOnStartup,
                          [startupChoice](const QString& value) {
                              for (QAbstractButton* radio : startupChoice->buttons()) {
                                  radio->setChecked(radio->property("code").toString() ==
@@ -92,44 +87,56 @@ TfPreferencesPage::TfPreferencesPage(QWidget* parent) : QWidget(parent) {
                          }});
 
     auto* results = addGroup(grid, tr(" Results form settings "), 1, 0);
-    addCheck(results, tr("Remember \"Results\" form filters"),
-             QStringLiteral("uitweaks.StoreResultsFilters"));
+    addCheck(results, tr("Remember \"Results\" form filters"), keys::uitweaks::StoreResultsFilters);
     addCheck(results, tr("Remember \"Upload preparation\" form filters"),
-             QStringLiteral("uitweaks.StoreUploadPrepFilters"));
+             keys::uitweaks::StoreUploadPrepFilters);
     auto* days = new QLineEdit(results);
     days->setObjectName(QStringLiteral("DateFilterDays"));
     addRow(results, new QLabel(tr("Date filter")), days);
     results->layout()->addWidget(new QLabel(tr("days before today")));
-    bindings_.push_back({QStringLiteral("uitweaks.DateFilterDays"),
+    bindings_.push_back({keys::uitweaks::DateFilterDays,
                          [days](const QString& v) { days->setText(v); },
                          [days] { return days->text(); }});
 
     auto* axes = addGroup(grid, tr(" Values of vertical axes of graphs "), 0, 1);
-    const std::pair<QString, QString> graphs[] = {{tr("Decrement"), QStringLiteral("Decrement")},
-                                                  {tr("Frequency"), QStringLiteral("Frequency")},
-                                                  {tr("Stiffness"), QStringLiteral("Stiffness")},
-                                                  {tr("Estimation"), QStringLiteral("Estimation")},
-                                                  {tr("Creep"), QStringLiteral("Creepability")},
-                                                  {tr("Relaxation"), QStringLiteral("Relaxation")}};
+    const struct {
+        QString caption;
+        const char* automatic;
+        const char* min;
+        const char* max;
+    } graphs[] = {
+        {tr("Decrement"), keys::uitweaks::DecrementGraphAxisAutomatic,
+         keys::uitweaks::DecrementGraphAxisMin, keys::uitweaks::DecrementGraphAxisMax},
+        {tr("Frequency"), keys::uitweaks::FrequencyGraphAxisAutomatic,
+         keys::uitweaks::FrequencyGraphAxisMin, keys::uitweaks::FrequencyGraphAxisMax},
+        {tr("Stiffness"), keys::uitweaks::StiffnessGraphAxisAutomatic,
+         keys::uitweaks::StiffnessGraphAxisMin, keys::uitweaks::StiffnessGraphAxisMax},
+        {tr("Estimation"), keys::uitweaks::EstimationGraphAxisAutomatic,
+         keys::uitweaks::EstimationGraphAxisMin, keys::uitweaks::EstimationGraphAxisMax},
+        {tr("Creep"), keys::uitweaks::CreepabilityGraphAxisAutomatic,
+         keys::uitweaks::CreepabilityGraphAxisMin, keys::uitweaks::CreepabilityGraphAxisMax},
+        {tr("Relaxation"), keys::uitweaks::RelaxationGraphAxisAutomatic,
+         keys::uitweaks::RelaxationGraphAxisMin, keys::uitweaks::RelaxationGraphAxisMax},
+    };
     auto* axesGrid = new QGridLayout;
     static_cast<QVBoxLayout*>(axes->layout())->addLayout(axesGrid);
     axesGrid->addWidget(new QLabel(tr(" Automatic values"), axes), 0, 1);
     axesGrid->addWidget(new QLabel(tr("Min"), axes), 0, 2);
     axesGrid->addWidget(new QLabel(tr("Max"), axes), 0, 3);
     int row = 1;
-    for (const auto& [caption, graph] : graphs) {
-        const QString prefix = QStringLiteral("uitweaks.") + graph + QStringLiteral("GraphAxis");
-        axesGrid->addWidget(new QLabel(caption, axes), row, 0);
+    for (const auto& graph : graphs) {
+        axesGrid->addWidget(new QLabel(graph.caption, axes), row, 0);
         auto* automatic = new QCheckBox(axes);
-        bindCheck(automatic, prefix + QStringLiteral("Automatic"));
+        bindCheck(automatic, graph.automatic);
         axesGrid->addWidget(automatic, row, 1, Qt::AlignHCenter);
         int column = 2;
-        for (const QString& name : {QStringLiteral("Min"), QStringLiteral("Max")}) {
+        for (const char* key : {graph.min, graph.max}) {
             auto* edit = new QLineEdit(axes);
-            edit->setObjectName(prefix + name);
+            edit->setObjectName(key);
             edit->setMinimumWidth(60);
             axesGrid->addWidget(edit, row, column++);
-            bindings_.push_back({prefix + name, [edit](const QString& v) { edit->setText(v); },
+            bindings_.push_back({QString::fromLatin1(key),
+                                 [edit](const QString& v) { edit->setText(v); },
                                  [edit] { return edit->text(); }});
             connect(automatic, &QCheckBox::toggled, edit, &QWidget::setDisabled);
         }
@@ -142,9 +149,9 @@ TfPreferencesPage::TfPreferencesPage(QWidget* parent) : QWidget(parent) {
     bindings_.push_back({QStringLiteral("ClientOrgName"),
                          [institution](const QString& v) { institution->setText(v); },
                          [institution] { return institution->text().trimmed(); }});
-    addCheck(report, tr("Show description on report"), QStringLiteral("uitweaks.PrintDiagnosis"));
+    addCheck(report, tr("Show description on report"), keys::uitweaks::PrintDiagnosis);
     addCheck(report, tr("Show population norms on report"),
-             QStringLiteral("uitweaks.ShowPopulationNormsOnReport"));
+             keys::uitweaks::ShowPopulationNormsOnReport);
     logo_ = new QLabel(report);
     logo_->setFixedSize(200, 60);
     logo_->setScaledContents(true);
@@ -163,16 +170,16 @@ TfPreferencesPage::TfPreferencesPage(QWidget* parent) : QWidget(parent) {
     connect(defaultLogo, &QPushButton::clicked, this, &TfPreferencesPage::DefaultLogo);
 
     auto* measurement = addGroup(grid, tr(" Measurement default values "), 1, 1);
-    tapTime_ = addSpin(measurement, tr("Tap time [ms]"), QStringLiteral("meter.TapTime"), true);
-    delay_ = addSpin(measurement, tr("Delay [s]"), QStringLiteral("meter.Delay"), false);
-    interval_ = addSpin(measurement, tr("Interval [s]"), QStringLiteral("meter.Interval"), false);
+    tapTime_ = addSpin(measurement, tr("Tap time [ms]"), keys::meter::TapTime, true);
+    delay_ = addSpin(measurement, tr("Delay [s]"), keys::meter::Delay, false);
+    interval_ = addSpin(measurement, tr("Interval [s]"), keys::meter::Interval, false);
 
     auto* shown = addGroup(grid, tr(" Parameters activated on device screen "), 1, 2);
-    addCheck(shown, tr("Frequency"), QStringLiteral("meter.ShowFrequency"));
-    addCheck(shown, tr("Decrement"), QStringLiteral("meter.ShowDecrement"));
-    addCheck(shown, tr("Stiffness"), QStringLiteral("meter.ShowStiffness"));
-    addCheck(shown, tr("Creep"), QStringLiteral("meter.ShowCreepability"));
-    addCheck(shown, tr("Relaxation"), QStringLiteral("meter.ShowRelaxation"));
+    addCheck(shown, tr("Frequency"), keys::meter::ShowFrequency);
+    addCheck(shown, tr("Decrement"), keys::meter::ShowDecrement);
+    addCheck(shown, tr("Stiffness"), keys::meter::ShowStiffness);
+    addCheck(shown, tr("Creep"), keys::meter::ShowCreepability);
+    addCheck(shown, tr("Relaxation"), keys::meter::ShowRelaxation);
 
     // Written at once, not by Apply.
     auto* subjects = addGroup(grid, tr(" Subject settings "), 2, 0);
@@ -184,20 +191,19 @@ TfPreferencesPage::TfPreferencesPage(QWidget* parent) : QWidget(parent) {
     addPersonLayout->addWidget(disabled);
     addPersonLayout->addWidget(enabled);
     subjects->layout()->addWidget(addPerson);
-    enabled->setChecked(ReadSetting(QStringLiteral("protocol.EnableAddPerson")) ==
-                        QLatin1String("1"));
+    enabled->setChecked(ReadSetting(keys::protocol::EnableAddPerson) == QLatin1String("1"));
     disabled->setChecked(!enabled->isChecked());
     connect(enabled, &QRadioButton::toggled, this, [](bool on) {
-        WriteSetting(QStringLiteral("protocol.EnableAddPerson"),
+        WriteSetting(keys::protocol::EnableAddPerson,
                      on ? QStringLiteral("1") : QStringLiteral("0"));
     });
     auto* fullData = new QCheckBox(tr("Mandatory subject info"), subjects);
     fullData->setObjectName(QStringLiteral("PersonsFullDataRequired"));
-    fullData->setChecked(ReadSetting(QStringLiteral("uitweaks.PersonsFullDataRequired")) ==
+    fullData->setChecked(ReadSetting(keys::uitweaks::PersonsFullDataRequired) ==
                          QLatin1String("1"));
     subjects->layout()->addWidget(fullData);
     connect(fullData, &QCheckBox::toggled, this, [](bool on) {
-        WriteSetting(QStringLiteral("uitweaks.PersonsFullDataRequired"),
+        WriteSetting(keys::uitweaks::PersonsFullDataRequired,
                      on ? QStringLiteral("1") : QStringLiteral("0"));
     });
 
@@ -244,8 +250,7 @@ QDoubleSpinBox* TfPreferencesPage::addSpin(QWidget* group, const QString& captio
 }
 
 void TfPreferencesPage::applyRanges() {
-    const bool expert =
-        ReadSetting(QStringLiteral("uitweaks.DiagnosticsMode")) == QLatin1String("1");
+    const bool expert = ReadSetting(keys::uitweaks::DiagnosticsMode) == QLatin1String("1");
     const SpinRange tap = TapTimeRange(expert);
     tapTime_->setRange(tap.minimum, tap.maximum);
     tapTime_->setSingleStep(tap.step);
@@ -275,10 +280,10 @@ void TfPreferencesPage::Apply() {
 void TfPreferencesPage::LoadDefaults() {
     applyRanges();
     for (const Binding& binding : bindings_) {
-        binding.show(defaultOf(binding.key));
+        binding.show(DefaultSettingOf(binding.key));
     }
     // The tap time default goes into the field as it stands.
-    tapTime_->setValue(defaultOf(QStringLiteral("meter.TapTime")).toDouble());
+    tapTime_->setValue(DefaultSettingOf(keys::meter::TapTime).toDouble());
 }
 
 QString TfPreferencesPage::LogoPath() {
@@ -301,14 +306,24 @@ bool TfPreferencesPage::UploadLogo(const QString& pictureFile) {
         showLogo();
         return false;
     }
-    QDir().mkpath(QFileInfo(LogoPath()).absolutePath());
-    picture.save(LogoPath(), "BMP");
-    showLogo();
-    return true;
+    return storeLogo(picture);
 }
 
-void TfPreferencesPage::DefaultLogo() {
+bool TfPreferencesPage::DefaultLogo() {
+    return storeLogo(builtInLogo());
+}
+
+bool TfPreferencesPage::storeLogo(const QImage& picture) {
     QDir().mkpath(QFileInfo(LogoPath()).absolutePath());
-    builtInLogo().save(LogoPath(), "BMP");
+    // Written aside and renamed: a failed write leaves the old logo whole.
+    QSaveFile file(LogoPath());
+    const bool stored =
+        file.open(QIODevice::WriteOnly) && picture.save(&file, "BMP") && file.commit();
+    if (!stored) {
+        LogMessage(tr("The report logo can not be saved to %1: %2")
+                       .arg(QDir::toNativeSeparators(LogoPath()), file.errorString()),
+                   mlApp, mmErr);
+    }
     showLogo();
+    return stored;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QImage;
 class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -28,7 +29,8 @@ public:
     // Shows the logo file when the picture's ratio is accepted, else tells the
     // user and keeps the previous logo: true when accepted.
     bool UploadLogo(const QString& pictureFile);
-    void DefaultLogo();
+    // Both false, with the reason told, when the logo could not be written.
+    bool DefaultLogo();
     // "ReportLogo.bmp" in the program's folder.
     static QString LogoPath();
 
@@ -49,6 +51,7 @@ private:
                             bool tapTime);
     void applyRanges();
     void showLogo();
+    bool storeLogo(const QImage& picture);
 
     std::vector<Binding> bindings_;
     QDoubleSpinBox* tapTime_ = nullptr;

@@ -54,6 +54,21 @@ TEST_F(DomainObjects, ANewObjectWithoutANameGetsItsHundredTwentyProfiles) {
               QStringLiteral("changed"));
 }
 
+// A profile insert that fails half-way: neither the object nor any profile stays.
+TEST_F(DomainObjects, ANewObjectIsSavedWithAllItsProfilesOrNotAtAll) {
+    test::execSql(path_, QStringLiteral("create trigger refuse_profile before insert on profiil "
+                                        "when new.kehapool = 2 begin "
+                                        "select raise(abort, 'refused'); end;"));
+    const QString before = value(QStringLiteral("select count(*) from profiil"));
+    TMuscle muscle;
+    muscle.Name = QStringLiteral("Half saved");
+    EXPECT_EQ(muscle.Save(), dbFailed);
+    EXPECT_EQ(muscle.MuscleId(), -1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from lihas where nimetus = 'Half saved'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from profiil")), before);
+}
+
 TEST_F(DomainObjects, AnObjectThatCameWithTheDatabaseIsNotDeleted) {
     TMuscle muscle;
     ASSERT_EQ(muscle.Load(30), dbDone);

@@ -1,5 +1,6 @@
 // The demo mode end to end: the emulator started as the program starts it,
 // reached through the adapter over the real library.
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 
 namespace palvex {
 namespace {
+
+constexpr int searchBudgetMs = 30000;
 
 TEST(DemoDevice, AnswersTheConnectStepsThroughTheLibrary) {
     QTemporaryDir folder;
@@ -26,7 +29,10 @@ TEST(DemoDevice, AnswersTheConnectStepsThroughTheLibrary) {
 
     PalvexDeviceLibrary library;
     DeviceConnection device(library);
-    EXPECT_EQ(device.Search({QStringLiteral("/dev/no-such-port"), port}), port);
+    QSignalSpy searched(&device, &DeviceConnection::searchFinished);
+    device.StartSearch({QStringLiteral("/dev/no-such-port"), port});
+    ASSERT_TRUE(searched.wait(searchBudgetMs));
+    EXPECT_EQ(searched.at(0).at(0).toString(), port);
     EXPECT_FALSE(device.Serial().isEmpty());
     EXPECT_TRUE(library.SetTime(device.Handle()));
     device.Release();

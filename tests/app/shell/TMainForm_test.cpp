@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMap>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,15 @@ protected:
     }
     void TearDown() override { PalvexDBConn = nullptr; }
 
+    // Starts the window and waits until the port search it starts has ended.
+    void startUp() {
+        QSignalSpy searched(&device_, &DeviceConnection::searchFinished);
+        form_.StartUp();
+        ASSERT_TRUE(searched.wait(searchBudgetMs));
+    }
+
+    static constexpr int searchBudgetMs = 10000;
+
     QTemporaryDir folder_;
     TMyBase database_;
     test::RecordingSink sink_;
@@ -57,7 +67,7 @@ TEST_F(MainForm, NoTwoActionsShareAShortcut) {
 }
 
 TEST_F(MainForm, StartUpShowsTheVersionAndTheFirstAnsweringDevice) {
-    form_.StartUp();
+    startUp();
     EXPECT_EQ(form_.windowTitle(), QStringLiteral("PalvexPRO [%1]").arg(PALVEX_VERSION));
     EXPECT_EQ(form_.ConnectionText(), QStringLiteral("Device connected SN: SN4711"));
     EXPECT_EQ(ReadSetting(QStringLiteral("ComPort.Port")), QStringLiteral("ttyACM0"));
@@ -67,24 +77,52 @@ TEST_F(MainForm, StartUpShowsTheVersionAndTheFirstAnsweringDevice) {
 TEST_F(MainForm, StartUpShowsTheCustomerWarningWithItsLineBreaks) {
     WriteSetting(QStringLiteral("uitweaks.CustomerWarning"),
                  QStringLiteral(" Service due<br>Call us "));
-    form_.StartUp();
+    startUp();
     EXPECT_EQ(sink_.shown, QStringList{QStringLiteral("Service due\rCall us")});
     WriteSetting(QStringLiteral("uitweaks.CustomerWarning"), QString());
     sink_.shown.clear();
-    form_.StartUp();
+    startUp();
     EXPECT_TRUE(sink_.shown.isEmpty());
+}
+
+// Two adapters that open but never answer: the search waits inside the library
+// while the window is already shown and handles its events.
+TEST_F(MainForm, PortsThatNeverAnswerDoNotHoldUpTheWindow) {
+    library_.SetPort(QStringLiteral("ttyUSB1"), {true, QString(), 1});
+    ports_.ports = {QStringLiteral("ttyUSB0"), QStringLiteral("ttyUSB1")};
+    library_.HoldAnswers();
+    QSignalSpy searched(&device_, &DeviceConnection::searchFinished);
+    form_.show();
+    form_.StartUp();
+
+    ASSERT_TRUE(library_.WaitUntilHeld()) << "the search never reached the device";
+    EXPECT_TRUE(form_.isVisible());
+    bool handled = false;
+    QMetaObject::invokeMethod(
+        &form_, [&] { handled = true; }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(handled) << "the window handles its events while the search waits";
+    EXPECT_TRUE(searched.isEmpty());
+
+    library_.ReleaseAnswers();
+    ASSERT_TRUE(searched.wait(searchBudgetMs));
+    EXPECT_EQ(form_.ConnectionText(), QStringLiteral("Device is not connected"));
+    EXPECT_EQ(library_.Attempts(QStringLiteral("ttyUSB1")), 1);
+    EXPECT_EQ(library_.LiveHandles(), 0);
+    EXPECT_FALSE(library_.Calls().contains(QStringLiteral("SetTime")))
+        << "a device without a serial number gets no further requests";
 }
 
 TEST_F(MainForm, NoAnsweringDeviceKeepsThePortAndSaysSo) {
     ports_.ports = {QStringLiteral("ttyUSB0")};
-    form_.StartUp();
+    startUp();
     EXPECT_EQ(form_.ConnectionText(), QStringLiteral("Device is not connected"));
     EXPECT_EQ(ReadSetting(QStringLiteral("ComPort.Port")), QStringLiteral("1"));
     EXPECT_EQ(library_.LiveHandles(), 0);
 }
 
 TEST_F(MainForm, RemovalOfTheDevicePortReleasesTheDevice) {
-    form_.StartUp();
+    startUp();
     ports_.ports = {QStringLiteral("ttyUSB0")};
     form_.findChild<PortWatcher*>()->Poll();
     EXPECT_EQ(device_.Handle(), 0u);
@@ -93,7 +131,7 @@ TEST_F(MainForm, RemovalOfTheDevicePortReleasesTheDevice) {
 }
 
 TEST_F(MainForm, ChoosingAnotherDatabaseReleasesTheDevice) {
-    form_.StartUp();
+    startUp();
     form_.ApplyDatabase(folder_.filePath(QStringLiteral("second.sdf")));
     EXPECT_EQ(library_.LiveHandles(), 0);
     EXPECT_EQ(ReadSetting(QStringLiteral("storage.SQLCompactFile")),
@@ -113,7 +151,7 @@ TEST_F(MainForm, AnotherDatabaseBringsItsRecordedWorkbook) {
 }
 
 TEST_F(MainForm, ChoosingTheDatabaseInUseChangesNothing) {
-    form_.StartUp();
+    startUp();
     form_.ApplyDatabase(folder_.filePath(QStringLiteral("main.sdf")));
     EXPECT_EQ(library_.LiveHandles(), 1);
 }

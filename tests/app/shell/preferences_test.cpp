@@ -1,6 +1,8 @@
 // The Preferences page: conversions between stored and shown values, the input
 // ranges of the two modes, and the report logo's ratio rule.
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
@@ -104,6 +106,18 @@ TEST(PreferencesPage, ALogoTooTallIsRefusedAndTheOldOneKept) {
     ASSERT_TRUE(wide.save(folder.filePath(QStringLiteral("wide.png"))));
     EXPECT_TRUE(page.UploadLogo(folder.filePath(QStringLiteral("wide.png"))));
     EXPECT_EQ(QImage(TfPreferencesPage::LogoPath()).size(), QSize(100, 80));
+}
+
+TEST(PreferencesPage, ALogoThatCannotBeWrittenIsReported) {
+    test::RecordingSink sink;
+    TfPreferencesPage page;
+    // A folder where the logo file should be: no file can be written there.
+    QFile::remove(TfPreferencesPage::LogoPath());
+    ASSERT_TRUE(QDir().mkpath(TfPreferencesPage::LogoPath()));
+    EXPECT_FALSE(page.DefaultLogo());
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_TRUE(sink.shown[0].startsWith(QStringLiteral("The report logo can not be saved to ")));
+    QDir(TfPreferencesPage::LogoPath()).removeRecursively();
 }
 
 }  // namespace

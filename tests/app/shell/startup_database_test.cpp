@@ -103,6 +103,44 @@ TEST_F(StartupDatabase, AnOlderDatabaseIsUpgradedAndOpened) {
     EXPECT_TRUE(database_.Connected());
 }
 
+// A database whose upgrade fails or is refused stays as it was and unopened;
+// the user may pick another file.
+TEST_F(StartupDatabase, AnUpgradeThatFailsOrIsRefusedLeavesTheFileUntouchedAndUnopened) {
+    const struct {
+        const char* rule;
+        const char* change;
+        const char* shown;
+    } cases[] = {
+        {"section 1.0.34 adds a column the file already has, so the upgrade fails",
+         "alter table myomeeter add column FW_progress int NULL",
+         "Database upgrade failed (error in upgrade script execution)!"},
+        {"a version the script does not know is refused",
+         "update valik set sisemine_vaartus = '0.0.2' where liik = 'versioon'",
+         "Database upgrade failed (upgrade information for current database version is "
+         "missing from script file)!"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.rule);
+        const QString file = path("old.sdf");
+        QFile::remove(file);
+        test::makeTemplateDatabase(file);
+        test::execSql(file, QString::fromUtf8(row.change));
+        const QByteArray bytes = test::fileBytes(file);
+        setDatabase(file);
+        sink_.shown.clear();
+        sink_.asked.clear();
+        sink_.answers = {false};
+
+        EXPECT_FALSE(OpenStartupDatabase(chooser(QString())));
+        EXPECT_EQ(test::fileBytes(file), bytes);
+        EXPECT_FALSE(database_.Connected());
+        ASSERT_EQ(sink_.asked.size(), 1);
+        EXPECT_TRUE(
+            sink_.asked[0].startsWith(QStringLiteral("Database %1 can not be opened (").arg(file)));
+        EXPECT_TRUE(sink_.shown.contains(QString::fromUtf8(row.shown)));
+    }
+}
+
 TEST_F(StartupDatabase, AFirstStartCreatesTheDatabaseInTheUserDataFolder) {
     setDatabase(QString());
     ASSERT_TRUE(OpenStartupDatabase(chooser(QString())));

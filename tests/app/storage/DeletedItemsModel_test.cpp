@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DeletedItemsModel.h"
+#include "RecordingSink.h"
 #include "TMyBase.h"
 #include "storage_fixture.h"
 
@@ -61,6 +62,28 @@ TEST_F(DeletedItems, RestoreClearsTheDeletionOfCheckedRowsOnly) {
                                                     "where kustutatud is null order by 1")),
               (std::vector<QStringList>{{QStringLiteral("101")}}));
     EXPECT_EQ(model.rowCount(), 1) << "the list is read again";
+}
+
+// A reference checked only at the end of the transaction makes the commit
+// itself fail: nothing is restored and the user is told.
+TEST_F(DeletedItems, AFailedCommitIsReportedAndRestoresNothing) {
+    test::execSql(path_,
+                  QStringLiteral("create table restore_guard (subject bigint references "
+                                 "patsient (patsient_id) deferrable initially deferred);"
+                                 "create trigger restore_guard_ref after update of kustutatud on "
+                                 "patsient begin insert into restore_guard values (-1); end;"));
+    test::RecordingSink sink;
+    DeletedItemsModel model(DeletedItemsModel::Subjects);
+    model.Reload();
+    ASSERT_EQ(model.rowCount(), 1);
+    ASSERT_TRUE(model.setData(model.index(0, 0), Qt::Checked, Qt::CheckStateRole));
+
+    EXPECT_EQ(model.Restore(), -1);
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_TRUE(sink.shown[0].startsWith(QStringLiteral("Restoring deleted items failed: ")));
+    EXPECT_EQ(test::queryRows(path_, QStringLiteral("select count(*) from patsient "
+                                                    "where kustutatud is not null"))[0][0],
+              QStringLiteral("1"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "database_upgrade.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -130,11 +131,16 @@ TEST_F(DatabaseUpgradeTest, NewerDatabaseIsRefusedUnchanged) {
 }
 
 // Section 1.0.34 adds a column this file already has: the sections before it
-// ran, so only the backup can bring the file back to where it was.
-TEST_F(DatabaseUpgradeTest, FailureMidwayRestoresTheBackup) {
+// ran, and still the file must be as it was.
+TEST_F(DatabaseUpgradeTest, FailureMidwayLeavesTheFileAsItWas) {
     execSql(path_, QStringLiteral("alter table myomeeter add column FW_progress int NULL"));
+    const QByteArray bytes = test::fileBytes(path_);
 
     EXPECT_EQ(UpgradeDatabase(path_), UpgradeOutcome::Failed);
+    EXPECT_EQ(test::fileBytes(path_), bytes);
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("filled.sdf"), QStringLiteral("filled.sdf.bak")}))
+        << "only the database and its backup are left";
     EXPECT_EQ(version(), QStringLiteral("1.0.28"));
     EXPECT_EQ(queryRows(path_, QStringLiteral("select count(*) from pragma_table_info('raw_graph') "
                                               "where name = 'decoder_signal'"))[0][0],

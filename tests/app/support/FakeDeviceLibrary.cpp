@@ -1,5 +1,6 @@
 #include "FakeDeviceLibrary.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 
 namespace palvex::test {
@@ -31,6 +32,17 @@ void FakeDeviceLibrary::DeleteDevice(DeviceHandle device) {
 QString FakeDeviceLibrary::GetDeviceSerial(DeviceHandle device) {
     QMutexLocker guard(&lock_);
     calls_ << QStringLiteral("GetDeviceSerial");
+    if (holding_) {
+        ++heldCalls_;
+        answersChanged_.wakeAll();
+        QDeadlineTimer budget(heldBudgetMs);
+        while (holding_ && answersChanged_.wait(&lock_, budget)) {
+        }
+        --heldCalls_;
+        if (holding_) {
+            return {};
+        }
+    }
     const QString port = live_.value(device);
     const Port& script = ports_[port];
     return attempts_.value(port) >= script.answersFromAttempt ? script.serial : QString();
@@ -50,6 +62,28 @@ bool FakeDeviceLibrary::SetProtocolAddUser(DeviceHandle device, bool enabled) {
 
 bool FakeDeviceLibrary::HasDeviceBluetooth(DeviceHandle) {
     return false;
+}
+
+void FakeDeviceLibrary::HoldAnswers() {
+    QMutexLocker guard(&lock_);
+    holding_ = true;
+}
+
+void FakeDeviceLibrary::ReleaseAnswers() {
+    QMutexLocker guard(&lock_);
+    holding_ = false;
+    answersChanged_.wakeAll();
+}
+
+bool FakeDeviceLibrary::WaitUntilHeld() {
+    QMutexLocker guard(&lock_);
+    QDeadlineTimer budget(heldBudgetMs);
+    while (heldCalls_ == 0) {
+        if (!answersChanged_.wait(&lock_, budget)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int FakeDeviceLibrary::LiveHandles() const {

@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QStringList>
+#include <QWaitCondition>
 
 #include "DeviceLibrary.h"
 
@@ -28,6 +29,16 @@ public:
     bool SetProtocolAddUser(DeviceHandle device, bool enabled) override;
     bool HasDeviceBluetooth(DeviceHandle device) override;
 
+    // A latch on the answers: while held, every GetDeviceSerial waits until
+    // ReleaseAnswers(), as an adapter that never answers does. A held call gives
+    // up after heldBudgetMs, so that code that waits on the device on the
+    // user-interface thread fails its test instead of hanging it.
+    static constexpr int heldBudgetMs = 30000;
+    void HoldAnswers();
+    void ReleaseAnswers();
+    // Waits until a call is held now: true, or false when none came within the budget.
+    bool WaitUntilHeld();
+
     // Handles made and not deleted.
     int LiveHandles() const;
     int Attempts(const QString& port) const;
@@ -43,6 +54,9 @@ private:
     QStringList calls_;
     QString lastDatabasePath_;
     DeviceHandle next_ = 1;
+    bool holding_ = false;
+    int heldCalls_ = 0;
+    QWaitCondition answersChanged_;
 };
 
 }  // namespace palvex::test

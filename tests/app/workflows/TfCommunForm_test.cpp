@@ -29,6 +29,22 @@ TEST_F(ConnectionWindow, AnAnsweringDeviceConnectsWithoutTheWindow) {
     EXPECT_EQ(library_.Attempts(QStringLiteral("ttyACM3")), 1) << "no worker was started";
 }
 
+// The first attempt waits inside the library while the window's thread goes on
+// handling events; the device answers as soon as the test lets it.
+TEST_F(ConnectionWindow, TheFirstAttemptDoesNotHoldUpTheWindowThread) {
+    library_.SetPort(QStringLiteral("ttyACM3"), {true, QStringLiteral("SN1"), 1});
+    library_.HoldAnswers();
+    bool heldMeanwhile = false;
+    QTimer::singleShot(0, [&] {
+        heldMeanwhile = library_.WaitUntilHeld();
+        library_.ReleaseAnswers();
+    });
+    EXPECT_NE(TfCommunForm::Obtain(device_), 0u);
+    EXPECT_TRUE(heldMeanwhile);
+    EXPECT_EQ(library_.Attempts(QStringLiteral("ttyACM3")), 1) << "the first attempt found it";
+    EXPECT_EQ(device_.Serial(), QStringLiteral("SN1"));
+}
+
 TEST_F(ConnectionWindow, TheWorkerRetriesUntilTheDeviceAnswers) {
     library_.SetPort(QStringLiteral("ttyACM3"), {true, QStringLiteral("SN1"), 4});
     TfCommunForm window(device_, nullptr, 0);

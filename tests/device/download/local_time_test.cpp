@@ -2,34 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
+#include "ScopedTimeZone.h"
 
 namespace palvex {
 namespace {
 
-// Runs the test body in a fixed time zone and restores the previous one.
-class InZone {
-public:
-    explicit InZone(const char* zone) {
-        if (const char* tz = std::getenv("TZ")) {
-            m_previous = tz;
-        }
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~InZone() {
-        if (m_previous.empty()) {
-            ::unsetenv("TZ");
-        } else {
-            ::setenv("TZ", m_previous.c_str(), 1);
-        }
-        ::tzset();
-    }
-
-private:
-    std::string m_previous;
-};
+using InZone = test::ScopedTimeZone;
 
 TEST(LocalTime, EachMomentKeepsItsOwnOffset) {
     // Tallinn: UTC+2 in winter, UTC+3 from the last Sunday of March 2024 (31 March, 01:00 UTC).

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "ScopedTimeZone.h"
 #include "TestDatabase.h"
 
 namespace palvex::test {
@@ -38,15 +39,10 @@ Result deviceResult(uint64_t uid) {
 class ResultRowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("TZ", "Europe/Tallinn", 1);
-        ::tzset();
         // The row is read alone: the series and position it names are not needed here.
         db.execute("PRAGMA foreign_keys = OFF");
     }
-    void TearDown() override {
-        ::unsetenv("TZ");
-        ::tzset();
-    }
+    test::ScopedTimeZone zone{"Europe/Tallinn"};
     TestDatabase database;
     Database db{database.path()};
 };

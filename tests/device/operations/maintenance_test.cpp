@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ConnectedDevice.h"
+#include "ScopedTimeZone.h"
 #include "TestDatabase.h"
 #include "download/Database.h"
 
@@ -64,12 +65,11 @@ TEST(DeviceSettings, RefusedStoreLeavesRwModeOpen) {
 }
 
 TEST(DeviceSettings, ClockCarriesTimeAndZoneOnly) {
-    ::setenv("TZ", "Europe/Berlin", 1);
+    test::ScopedTimeZone zone("Europe/Berlin");
     EmulatorProcess emulator(kDevice);
     ConnectedDevice device(emulator);
     const auto before = std::time(nullptr);
     EXPECT_EQ(PalvexDeviceSetTime(*device), 1);
-    ::unsetenv("TZ");
     EXPECT_EQ(requestNames(emulator), (Names{"CMD_RW_BEGIN", "CMD_SET_SETTINGS", "CMD_RW_END"}));
     json sent = emulator.frames()[2]["message"];
     EXPECT_EQ(sent.size(), 2u) << sent.dump();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "ScopedTimeZone.h"
 
 namespace palvex {
 namespace {
@@ -55,16 +55,14 @@ TEST(ZoneRule, SystemZones) {
         {"EET-2EEST,M3.5.0/3,M10.5.0/4", "XXX-2YYY-3,M3.5.0/3:0:0,M10.5.0/4:0:0"},
         {"No/Such_Zone", "XXX0YYY0,M0.0.0/0:0:0,M0.0.0/0:0:0"},
     };
-    const char* saved = std::getenv("TZ");
-    const std::string previous = saved ? saved : "";
+    test::ScopedTimeZone timeZone;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tz);
-        ::setenv("TZ", row.tz, 1);
+        timeZone.Set(row.tz);
         auto zone = parsePosixZoneRule(systemPosixZoneRule());
         ASSERT_TRUE(zone);
         EXPECT_EQ(deviceZoneRule(*zone), row.device);
     }
-    saved ? ::setenv("TZ", previous.c_str(), 1) : ::unsetenv("TZ");
 }
 
 }  // namespace
