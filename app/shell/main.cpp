@@ -1,6 +1,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPainter>
 #include <QScreen>
 #include <QSplashScreen>
@@ -75,9 +76,18 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Open every window in turn, save a PNG of each into the folder, then quit."),
         QStringLiteral("folder"));
     parser.addOption(screenshots);
+    parser.addPositionalArgument(
+        QStringLiteral("database"),
+        QStringLiteral("Database file (.sdf) to open instead of the last one."),
+        QStringLiteral("[database]"));
     parser.process(app);
     if (parser.isSet(settingsFile)) {
         palvex::useSettingsFile(parser.value(settingsFile));
+    }
+    // A database file handed over by the desktop (a double-click on it) becomes the one in use.
+    if (const QStringList files = parser.positionalArguments(); !files.isEmpty()) {
+        palvex::WriteSetting(QStringLiteral("storage.SQLCompactFile"),
+                             QFileInfo(files.first()).absoluteFilePath());
     }
     MessageBoxSink messageBoxes;
     palvex::setMessageSink(&messageBoxes);
