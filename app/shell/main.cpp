@@ -19,6 +19,7 @@
 #include "log_message.h"
 #include "screenshot_tour.h"
 #include "settings.h"
+#include "settings_keys.h"
 #include "startup_database.h"
 
 namespace {
@@ -86,7 +87,7 @@ int main(int argc, char* argv[]) {
     }
     // A database file handed over by the desktop (a double-click on it) becomes the one in use.
     if (const QStringList files = parser.positionalArguments(); !files.isEmpty()) {
-        palvex::WriteSetting(QStringLiteral("storage.SQLCompactFile"),
+        palvex::WriteSetting(palvex::keys::storage::SQLCompactFile,
                              QFileInfo(files.first()).absoluteFilePath());
     }
     MessageBoxSink messageBoxes;
