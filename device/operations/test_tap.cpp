@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "link/graph_unpack.h"
+#include "operations/signal/zero_line.h"
 
 namespace palvex {
 namespace {
@@ -16,7 +17,7 @@ constexpr double kTenths = 0.1;
 std::vector<double> unpackShifted(const std::string& packed, SampleSign sign) {
     auto samples = unpackGraph(
         std::span(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()), sign);
-    subtractZeroLine(samples);
+    signal::subtractZeroLine(samples);
     return samples;
 }
 
@@ -29,7 +30,7 @@ ProcessedTap processTestTap(const Result& result) {
     if (result.has_dgraph()) {
         tap.decoder = unpackShifted(result.dgraph(), SampleSign::Unsigned);
     }
-    tap.zeroPoint = zeroLine(tap.graph);
+    tap.zeroPoint = signal::zeroLine(tap.graph);
     tap.filtered = signal::filterTestGraph(tap.graph);
     if (tap.filtered.smoothing == signal::SmoothingStatus::NoStartPoint) {
         std::fputs(signal::kNoStartPointMessage.data(), stdout);
