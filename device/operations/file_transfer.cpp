@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "download/Database.h"
+#include "download/firmware_progress.h"
 
 namespace palvex {
 namespace {
@@ -28,7 +29,7 @@ uint32_t crc32Of(const std::vector<uint8_t>& bytes) {
 
 // Sends the image after RW mode has been entered; throws on every failure.
 void sendImage(DeviceCommands& device, Database& db, const std::vector<uint8_t>& image) {
-    const std::string serial = device.getSystemInfo().sernum();
+    FirmwareProgress progress(db, device.getSystemInfo().sernum());
 
     UploadReq announcement;
     announcement.set_file(FILE_FWUPDATE);
@@ -46,7 +47,7 @@ void sendImage(DeviceCommands& device, Database& db, const std::vector<uint8_t>&
         sent += n;
         const int64_t percent = static_cast<int64_t>(sent * 100 / length);
         if (percent != lastPercent) {
-            db.execute("update myomeeter set FW_progress = ? where regnr = ?", percent, serial);
+            progress.set(percent);
             lastPercent = percent;
         }
     }

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "download/Database.h"
+#include "download/choice.h"
+#include "download/measurement_download.h"
 #include "link/uid.h"
 #include "operations/device_settings.h"
 #include "operations/test_tap.h"
@@ -33,9 +35,8 @@ bool readsAsFalse(std::string value) {
 int32_t testProfileFlags(const std::string& databasePath) {
     try {
         Database db(databasePath);
-        Statement choice =
-            db.prepare("select sisemine_vaartus from valik where liik = 'device_rotate_control'");
-        if (choice.step() && readsAsFalse(choice.textAt(0))) {
+        auto choice = choiceValue(db, "device_rotate_control");
+        if (choice && readsAsFalse(*choice)) {
             return kTestProfileFlags | PROFILE_DISABLE_ROTATE_DETECT;
         }
     } catch (const DatabaseError&) {
@@ -241,39 +242,13 @@ int32_t selfTest(DeviceCommands& device, const std::string& databasePath, std::t
         const ProcessedTap tap = processTestTap(result);
 
         Database db(databasePath);
-        {
-            Transaction transaction(db);
-            for (const char* table : {"graph", "raw_graph", "test_measurement"}) {
-                db.execute(std::string("delete from ") + table);
-            }
-            db.execute(
-                "insert into test_measurement (f, d, c, r, s, x, y, z, taptime, probemass, "
-                "temperature, sernum, swvers, ucvers, hwvers, battery, batteryvolt, uid, delay, "
-                "preloadforce, preloadgcomp, tapforce, zeropoint) values (?, ?, ?, ?, ?, ?, ?, ?, "
-                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                result.f(), result.d(), result.c(), result.r(), result.s(), result.x(), result.y(),
-                result.z(), result.taptime(), result.probemass(), result.temperature(),
-                info->sernum(), info->swvers(), info->ucvers(), info->hwvers(), info->battery(),
-                info->batteryvolt(), std::to_string(static_cast<int64_t>(result.uid())), delay,
-                calibration.preloadforce(), calibration.preloadgcomp(), calibration.tapforce(),
-                tap.zeroPoint);
-            Statement raw = db.prepare("insert into raw_graph (value, position) values (?, ?)");
-            Statement filtered = db.prepare("insert into graph (value, position) values (?, ?)");
-            for (std::size_t i = 0; i < tap.graph.size(); ++i) {
-                raw.bind(tap.graph[i], static_cast<int64_t>(i)).run();
-                if (i < signal::kTapSamples) {
-                    filtered.bind(tap.filtered.samples[i], static_cast<int64_t>(i)).run();
-                }
-            }
-            transaction.commit();
-        }
+        storeTestTap(db, tap, {*info, calibration, delay, 0}, TestTapKind::SelfTest);
 
         device.rwBegin();
         setDeviceTime(device, now, systemDeviceZoneRule());
         // Only measurements already downloaded may go: the rest exist nowhere else.
         for (const auto& item : list.measurement()) {
-            if (db.queryInt64("select 1 from m66detud_pattern where m66detud_pattern_id = ?",
-                              static_cast<int64_t>(item.uid()))) {
+            if (isSeriesStored(db, item.uid())) {
                 device.deleteMeasurement(item.uid());
             }
         }

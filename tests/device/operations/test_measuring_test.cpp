@@ -152,6 +152,9 @@ TEST(SelfTest, DeletesOnlyMeasurementsTheDatabaseHolds) {
     EXPECT_NE(left[0]["uid"], downloaded);
     EXPECT_EQ(count(database, "select count(*) from test_measurement"), 1);
     EXPECT_GT(count(database, "select count(*) from raw_graph"), 0);
+    EXPECT_EQ(count(database, "select count(*) from graph"),
+              count(database, "select count(*) from raw_graph where position < 1280"));
+    EXPECT_EQ(count(database, "select count(*) from raw_graph where smooth_value is not null"), 0);
 }
 
 // Packs samples as the device does: two 12-bit two's-complement samples per 3 bytes.
