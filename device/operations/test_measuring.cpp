@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
+#include <charconv>
 #include <optional>
 
 #include "download/Database.h"
@@ -76,6 +76,16 @@ int32_t flagsFromLetters(std::string_view letters) {
         }
     }
     return flags;
+}
+
+// A whole decimal number that fits the profile's 32-bit field; none for any other text.
+std::optional<int32_t> decimalInt32(std::string_view text) {
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 // The system information a stored tap needs; none unless it is valid and of version 1.
@@ -161,6 +171,11 @@ int32_t cancelTestMeasuring(DeviceCommands& device, uint64_t uid) {
 
 int32_t prepareTestPattern(DeviceCommands& device, const std::string& tapTime,
                            const std::string& delay, std::time_t now) {
+    const auto tapTimeValue = decimalInt32(tapTime);
+    const auto delayValue = decimalInt32(delay);
+    if (!tapTimeValue || !delayValue) {
+        return kTestTextNotANumber;
+    }
     PatternList old;
     try {
         old = device.getPatternList();
@@ -184,8 +199,8 @@ int32_t prepareTestPattern(DeviceCommands& device, const std::string& tapTime,
         profile->set_uid(makeUid(now));
         profile->set_mname("Testing");
         profile->set_info("Test measuring");
-        profile->set_taptime(static_cast<int32_t>(std::strtol(tapTime.c_str(), nullptr, 10)));
-        profile->set_delay(static_cast<int32_t>(std::strtol(delay.c_str(), nullptr, 10)));
+        profile->set_taptime(*tapTimeValue);
+        profile->set_delay(*delayValue);
         profile->set_interval(kPreparedInterval);
         profile->set_mode(kTestMode);
         profile->set_flags(flagsFromLetters("FDCRSG"));

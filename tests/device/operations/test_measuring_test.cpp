@@ -126,6 +126,22 @@ TEST(TestPreparation, ProtocolStoreRefused) {
     EXPECT_EQ(PalvexDeviceInitTest(*device, "150", "2000"), -3);
 }
 
+TEST(TestPreparation, TextsThatAreNoNumbersAreRefusedBeforeAnythingIsSent) {
+    struct Row {
+        const char* tapTime;
+        const char* delay;
+    };
+    const Row rows[] = {{"", "2000"},          {"15x", "2000"},  {"150", "2 s"},
+                        {"150", "4294967296"}, {" 150", "2000"}, {"0x96", "2000"}};
+    EmulatorProcess emulator(testRun(0));
+    ConnectedDevice device(emulator);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.tapTime) + " / " + row.delay);
+        EXPECT_EQ(PalvexDeviceInitTest(*device, row.tapTime, row.delay), -1);
+    }
+    EXPECT_TRUE(emulator.frames().empty());
+}
+
 TEST(SelfTest, DeletesOnlyMeasurementsTheDatabaseHolds) {
     TestDatabase database;
     json fixture = EmulatorProcess::generate(1, 1, 2);
