@@ -5,6 +5,7 @@
 
 #include "frame.h"
 #include "graph_unpack.h"
+#include "operations/signal/zero_line.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void BM_UnpackGraph(benchmark::State& state) {
     auto packed = payloadOf(1920);
     for (auto _ : state) {
         auto samples = palvex::unpackGraph(packed, palvex::SampleSign::Signed);
-        palvex::subtractZeroLine(samples);
+        palvex::signal::subtractZeroLine(samples);
         benchmark::DoNotOptimize(samples);
     }
     state.SetBytesProcessed(state.iterations() * 1920);

@@ -1,5 +1,7 @@
 // Arbitrary line bytes into the frame reader, and every frame it accepts into the message
 // parsers the PC uses for replies, with the texts converted as the link converts them.
+#include <google/protobuf/stubs/logging.h>
+
 #include <cstring>
 #include <vector>
 
@@ -40,13 +42,25 @@ void parse(const palvex::Reply& reply, const palvex::TextCodec& codec) {
     }
 }
 
+const palvex::TextCodec& codec() {
+    static const palvex::TextCodec instance;
+    return instance;
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // After the codec (which may install a handler of its own): protobuf's complaint about
+    // every malformed message would otherwise fill the log by the million and slow the run.
+    codec();
+    google::protobuf::SetLogHandler(nullptr);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) {
         return 0;
     }
-    static const palvex::TextCodec codec;
     FuzzStream line(data + 1, size - 1);
     line.setChunk(data[0]);
     for (;;) {
@@ -59,14 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             continue;
         }
         palvex::Reply reply{frame.type, frame.payload[0], frame.payload};
-        parse<SystemInfo>(reply, codec);
-        parse<Person>(reply, codec);
-        parse<Pattern>(reply, codec);
-        parse<Protocol>(reply, codec);
-        parse<Measurement>(reply, codec);
-        parse<MeasurementList>(reply, codec);
-        parse<Settings>(reply, codec);
-        parse<CalibrationResult>(reply, codec);
-        parse<Result>(reply, codec);
+        parse<SystemInfo>(reply, codec());
+        parse<Person>(reply, codec());
+        parse<Pattern>(reply, codec());
+        parse<Protocol>(reply, codec());
+        parse<Measurement>(reply, codec());
+        parse<MeasurementList>(reply, codec());
+        parse<Settings>(reply, codec());
+        parse<CalibrationResult>(reply, codec());
+        parse<Result>(reply, codec());
     }
 }

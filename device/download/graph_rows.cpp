@@ -7,6 +7,7 @@
 
 #include "link/graph_unpack.h"
 #include "link/uid.h"
+#include "operations/signal/zero_line.h"
 
 namespace palvex {
 
@@ -25,8 +26,8 @@ void GraphWriter::insert(const Result& result) {
     std::vector<double> samples =
         unpackGraph(std::span(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()),
                     SampleSign::Signed);
-    subtractZeroLine(samples);
-    const int zero = zeroLine(samples).value_or(0);
+    signal::subtractZeroLine(samples);
+    const int zero = signal::zeroLine(samples).value_or(0);
     const auto graphKey = static_cast<int64_t>(makeUid(std::time(nullptr)));
     m_graph.bind(graphKey, result.uid(), zero).run();
     const std::size_t count = std::min(samples.size(), kMaxSamples);

@@ -179,6 +179,12 @@ void storeMeasurement(Database& db, const Measurement& m, const MeasurementTarge
     transaction.commit();
 }
 
+bool isSeriesStored(Database& db, uint64_t measurementUid) {
+    return db
+        .queryInt64("select 1 from m66detud_pattern where m66detud_pattern_id = ?", measurementUid)
+        .has_value();
+}
+
 std::optional<int64_t> storedSeriesSubject(Database& db, uint64_t measurementUid) {
     return db.queryInt64(
         "select po.patsient from m66detud_pattern mp "

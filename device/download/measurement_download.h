@@ -30,6 +30,9 @@ int64_t downloadMeasurement(DeviceCommands& device, Database& db, uint64_t measu
 void storeMeasurement(Database& db, const Measurement& measurement,
                       const MeasurementTarget& target);
 
+// Whether the series of this measurement is stored, with or without its subject.
+bool isSeriesStored(Database& db, uint64_t measurementUid);
+
 // The subject of a stored series, none when the series is not stored.
 std::optional<int64_t> storedSeriesSubject(Database& db, uint64_t measurementUid);
 

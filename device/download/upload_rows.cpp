@@ -2,22 +2,13 @@
 
 #include <strings.h>
 
+#include "download/choice.h"
+
 namespace palvex {
 namespace {
 
 bool isTrue(const std::string& text) {
     return text == "1" || ::strcasecmp(text.c_str(), "true") == 0;
-}
-
-std::optional<std::string> choice(Database& db, const char* kind) {
-    Statement s = db.prepare("select sisemine_vaartus from valik where liik = ? limit 1");
-    s.bind(kind);
-    if (!s.step()) {
-        return std::nullopt;
-    }
-    std::string value = s.textAt(0);
-    s.run();
-    return value;
 }
 
 std::string joined(std::initializer_list<std::string> parts) {
@@ -136,8 +127,8 @@ std::optional<UploadRows> readUploadRows(Database& db, int64_t protocolKey) {
         rows.place = s.textAt(2);
         s.run();
     }
-    rows.rotateControl = isTrue(choice(db, "device_rotate_control").value_or(""));
-    const bool animalEdition = choice(db, "rakendus_liik").value_or("") == "Anipalvex";
+    rows.rotateControl = isTrue(choiceValue(db, "device_rotate_control").value_or(""));
+    const bool animalEdition = choiceValue(db, "rakendus_liik").value_or("") == "Anipalvex";
     rows.persons = protocolPersonRows(db, protocolKey, animalEdition);
     rows.patterns = patternRows(db, protocolKey);
     return rows;

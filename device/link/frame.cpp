@@ -26,6 +26,36 @@ uint8_t xorOf(std::span<const uint8_t> bytes, uint8_t start = 0) {
     return start;
 }
 
+// Counts the empty reads of one group of bytes against kEmptyReadBudget.
+class EmptyReadBudget {
+public:
+    std::size_t count(std::size_t got) {
+        if (got == 0 && --m_left == 0) {
+            throw TimeoutError("no answer from the device");
+        }
+        return got;
+    }
+
+private:
+    int m_left = kEmptyReadBudget;
+};
+
+// Reads a payload of the announced length into a buffer that grows with what has arrived:
+// each read asks for no more than the bytes already there (kPayloadReadStep while fewer have
+// come), so a corrupted header costs memory only in proportion to the bytes that follow it.
+// The empty reads of the whole payload share one budget, as one readExact would.
+std::vector<uint8_t> readPayload(ByteStream& stream, std::size_t length) {
+    std::vector<uint8_t> payload;
+    EmptyReadBudget budget;
+    while (payload.size() < length) {
+        const std::size_t have = payload.size();
+        const std::size_t ask = std::min(length - have, std::max(have, kPayloadReadStep));
+        payload.resize(have + ask);
+        payload.resize(have + budget.count(stream.read(payload.data() + have, ask)));
+    }
+    return payload;
+}
+
 uint8_t readByte(ByteStream& stream) {
     uint8_t byte = 0;
     readExact(stream, &byte, 1);
@@ -73,14 +103,9 @@ void sendFrame(ByteStream& stream, FrameType type, std::span<const uint8_t> payl
 }
 
 void readExact(ByteStream& stream, uint8_t* data, std::size_t size) {
-    int emptyReadsLeft = kEmptyReadBudget;
-    std::size_t got = 0;
-    while (got < size) {
-        std::size_t n = stream.read(data + got, size - got);
-        if (n == 0 && --emptyReadsLeft == 0) {
-            throw TimeoutError("no answer from the device");
-        }
-        got += n;
+    EmptyReadBudget budget;
+    for (std::size_t got = 0; got < size;) {
+        got += budget.count(stream.read(data + got, size - got));
     }
 }
 
@@ -100,8 +125,7 @@ Frame readFrame(ByteStream& stream, EmptyPayload empty) {
                          std::to_string(length) + " bytes");
     }
 
-    Frame frame{type, std::vector<uint8_t>(length)};
-    readExact(stream, frame.payload.data(), length);
+    Frame frame{type, readPayload(stream, length)};
     std::array<uint8_t, kTrailerSize> trailer{};
     readExact(stream, trailer.data(), trailer.size());
 

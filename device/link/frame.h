@@ -24,6 +24,10 @@ inline constexpr std::size_t kFrameOverhead = kHeaderSize + kTrailerSize;
 // followed by noise would announce.
 inline constexpr std::size_t kMaxPayloadSize = 8u * 1024 * 1024;
 
+// The first read of a payload asks for at most this many bytes; later reads at most double
+// the buffer, so the announced length is never allocated before its bytes arrive.
+inline constexpr std::size_t kPayloadReadStep = 4096;
+
 // Empty reads a single read of the frame layer may meet before it gives up.
 inline constexpr int kEmptyReadBudget = 5;
 

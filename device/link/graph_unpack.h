@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -15,13 +14,5 @@ enum class SampleSign { Signed, Unsigned };
 // A trailing pair of bytes gives one more sample; a single trailing byte is ignored.
 // Empty input gives no samples (the caller treats that as a failed unpacking).
 std::vector<double> unpackGraph(std::span<const uint8_t> packed, SampleSign sign);
-
-// The resting level of a graph: the mean of the medians of the six 3-sample windows over the
-// first 8 samples, truncated toward zero. None when there are fewer than 8 samples or the
-// medians spread too far for a resting level.
-std::optional<int> zeroLine(std::span<const double> samples);
-
-// Shifts the graph so that its resting level is 0 (unchanged when none can be estimated).
-void subtractZeroLine(std::vector<double>& samples);
 
 }  // namespace palvex

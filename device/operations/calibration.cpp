@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "download/Database.h"
+#include "download/calibration_rows.h"
 
 namespace palvex {
 namespace {
@@ -36,20 +37,7 @@ int32_t readCalibrationIntoDatabase(DeviceCommands& device, const std::string& d
     const SystemControl w = systemControlOrZeros(device);
     try {
         Database db(databasePath);
-        Transaction transaction(db);
-        db.execute("delete from device_info");
-        db.execute(
-            "insert into device_info (static_prld, dyn_prld, tap_force, probe_mass, dim_display, "
-            "display_off, suspend, power_down, g0, g1, gx0, gx1, gz0, gz1, temp_enabled, "
-            "temp_max_off, temp_max_warn, temp_min_off, temp_min_warn, wrnexcessivenoise, "
-            "wrntaptimetoolong, wrnprobejump, pf_comp_1c) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            c.preloadforce(), c.preloadgcomp(), c.tapforce(), c.probemass(), s.pwr_ui_dim(),
-            s.pwr_ui_off(), s.pwr_susp(), s.pwr_shdwn(), c.g0(), c.g1(), c.gx0(), c.gx1(), c.gz0(),
-            c.gz1(), s.temp_enabled() ? 1 : 0, s.temp_max_off(), s.temp_max_warn(),
-            s.temp_min_off(), s.temp_min_warn(), w.wrnexcessivenoise(), w.wrntaptimetoolong(),
-            w.wrnprobejump(), c.pf_comp_1c());
-        transaction.commit();
+        replaceDeviceInfo(db, c, s, w);
         return 1;
     } catch (const DatabaseError& e) {
         std::fprintf(stderr, "%s\n", e.what());
@@ -112,15 +100,7 @@ int32_t lookForCalibrationEnd(DeviceCommands& device, const std::string& databas
             !result.has_successful()) {
             return -1;
         }
-        Transaction transaction(db);
-        db.execute("delete from calibration_info");
-        db.execute(
-            "insert into calibration_info (uid, successful, gcforce, gcforcem, g0, g1, gx0, gx1, "
-            "gz0, gz1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            static_cast<int64_t>(result.uid()), result.successful() ? 1 : 0, result.gcforce(),
-            result.gcforcem(), result.g0(), result.g1(), result.gx0(), result.gx1(), result.gz0(),
-            result.gz1());
-        transaction.commit();
+        replaceCalibrationInfo(db, result);
         // An unsuccessful run's force must never reach the device's calibration.
         return result.successful() ? result.gcforce() : kCalibrationFailed;
     } catch (const LinkError&) {

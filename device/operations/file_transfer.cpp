@@ -4,22 +4,14 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "download/Database.h"
+#include "download/firmware_progress.h"
+#include "operations/bounded_file.h"
 
 namespace palvex {
 namespace {
-
-std::vector<uint8_t> readWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return {};
-    }
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)),
-                                std::istreambuf_iterator<char>());
-}
 
 uint32_t crc32Of(const std::vector<uint8_t>& bytes) {
     return static_cast<uint32_t>(
@@ -28,7 +20,7 @@ uint32_t crc32Of(const std::vector<uint8_t>& bytes) {
 
 // Sends the image after RW mode has been entered; throws on every failure.
 void sendImage(DeviceCommands& device, Database& db, const std::vector<uint8_t>& image) {
-    const std::string serial = device.getSystemInfo().sernum();
+    FirmwareProgress progress(db, device.getSystemInfo().sernum());
 
     UploadReq announcement;
     announcement.set_file(FILE_FWUPDATE);
@@ -46,7 +38,7 @@ void sendImage(DeviceCommands& device, Database& db, const std::vector<uint8_t>&
         sent += n;
         const int64_t percent = static_cast<int64_t>(sent * 100 / length);
         if (percent != lastPercent) {
-            db.execute("update myomeeter set FW_progress = ? where regnr = ?", percent, serial);
+            progress.set(percent);
             lastPercent = percent;
         }
     }
@@ -60,9 +52,11 @@ void sendImage(DeviceCommands& device, Database& db, const std::vector<uint8_t>&
 
 int32_t uploadFirmware(DeviceCommands& device, const std::string& databasePath,
                        const std::string& imagePath) {
-    const std::vector<uint8_t> image = readWholeFile(imagePath);
+    const std::vector<uint8_t> image =
+        readFileUpTo(imagePath, kMaxFirmwareImageSize).value_or(std::vector<uint8_t>());
     if (image.empty()) {
-        std::fprintf(stderr, "Firmware image %s is missing or empty\n", imagePath.c_str());
+        std::fprintf(stderr, "Firmware image %s is missing, empty or larger than %zu bytes\n",
+                     imagePath.c_str(), kMaxFirmwareImageSize);
         return -1;
     }
     device.enterRwMode();

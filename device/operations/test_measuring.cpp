@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
+#include <charconv>
 #include <optional>
 
 #include "download/Database.h"
+#include "download/choice.h"
+#include "download/measurement_download.h"
 #include "link/uid.h"
 #include "operations/device_settings.h"
 #include "operations/test_tap.h"
@@ -33,9 +35,8 @@ bool readsAsFalse(std::string value) {
 int32_t testProfileFlags(const std::string& databasePath) {
     try {
         Database db(databasePath);
-        Statement choice =
-            db.prepare("select sisemine_vaartus from valik where liik = 'device_rotate_control'");
-        if (choice.step() && readsAsFalse(choice.textAt(0))) {
+        auto choice = choiceValue(db, "device_rotate_control");
+        if (choice && readsAsFalse(*choice)) {
             return kTestProfileFlags | PROFILE_DISABLE_ROTATE_DETECT;
         }
     } catch (const DatabaseError&) {
@@ -75,6 +76,16 @@ int32_t flagsFromLetters(std::string_view letters) {
         }
     }
     return flags;
+}
+
+// A whole decimal number that fits the profile's 32-bit field; none for any other text.
+std::optional<int32_t> decimalInt32(std::string_view text) {
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 // The system information a stored tap needs; none unless it is valid and of version 1.
@@ -160,6 +171,11 @@ int32_t cancelTestMeasuring(DeviceCommands& device, uint64_t uid) {
 
 int32_t prepareTestPattern(DeviceCommands& device, const std::string& tapTime,
                            const std::string& delay, std::time_t now) {
+    const auto tapTimeValue = decimalInt32(tapTime);
+    const auto delayValue = decimalInt32(delay);
+    if (!tapTimeValue || !delayValue) {
+        return kTestTextNotANumber;
+    }
     PatternList old;
     try {
         old = device.getPatternList();
@@ -183,8 +199,8 @@ int32_t prepareTestPattern(DeviceCommands& device, const std::string& tapTime,
         profile->set_uid(makeUid(now));
         profile->set_mname("Testing");
         profile->set_info("Test measuring");
-        profile->set_taptime(static_cast<int32_t>(std::strtol(tapTime.c_str(), nullptr, 10)));
-        profile->set_delay(static_cast<int32_t>(std::strtol(delay.c_str(), nullptr, 10)));
+        profile->set_taptime(*tapTimeValue);
+        profile->set_delay(*delayValue);
         profile->set_interval(kPreparedInterval);
         profile->set_mode(kTestMode);
         profile->set_flags(flagsFromLetters("FDCRSG"));
@@ -241,39 +257,13 @@ int32_t selfTest(DeviceCommands& device, const std::string& databasePath, std::t
         const ProcessedTap tap = processTestTap(result);
 
         Database db(databasePath);
-        {
-            Transaction transaction(db);
-            for (const char* table : {"graph", "raw_graph", "test_measurement"}) {
-                db.execute(std::string("delete from ") + table);
-            }
-            db.execute(
-                "insert into test_measurement (f, d, c, r, s, x, y, z, taptime, probemass, "
-                "temperature, sernum, swvers, ucvers, hwvers, battery, batteryvolt, uid, delay, "
-                "preloadforce, preloadgcomp, tapforce, zeropoint) values (?, ?, ?, ?, ?, ?, ?, ?, "
-                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                result.f(), result.d(), result.c(), result.r(), result.s(), result.x(), result.y(),
-                result.z(), result.taptime(), result.probemass(), result.temperature(),
-                info->sernum(), info->swvers(), info->ucvers(), info->hwvers(), info->battery(),
-                info->batteryvolt(), std::to_string(static_cast<int64_t>(result.uid())), delay,
-                calibration.preloadforce(), calibration.preloadgcomp(), calibration.tapforce(),
-                tap.zeroPoint);
-            Statement raw = db.prepare("insert into raw_graph (value, position) values (?, ?)");
-            Statement filtered = db.prepare("insert into graph (value, position) values (?, ?)");
-            for (std::size_t i = 0; i < tap.graph.size(); ++i) {
-                raw.bind(tap.graph[i], static_cast<int64_t>(i)).run();
-                if (i < signal::kTapSamples) {
-                    filtered.bind(tap.filtered.samples[i], static_cast<int64_t>(i)).run();
-                }
-            }
-            transaction.commit();
-        }
+        storeTestTap(db, tap, {*info, calibration, delay, 0}, TestTapKind::SelfTest);
 
         device.rwBegin();
         setDeviceTime(device, now, systemDeviceZoneRule());
         // Only measurements already downloaded may go: the rest exist nowhere else.
         for (const auto& item : list.measurement()) {
-            if (db.queryInt64("select 1 from m66detud_pattern where m66detud_pattern_id = ?",
-                              static_cast<int64_t>(item.uid()))) {
+            if (isSeriesStored(db, item.uid())) {
                 device.deleteMeasurement(item.uid());
             }
         }

@@ -32,9 +32,13 @@ int32_t lookForTestMeasuringEnd(DeviceCommands& device, const std::string& datab
 // The reply code of the cancel (0 accepted); -1 when no reply arrived.
 int32_t cancelTestMeasuring(DeviceCommands& device, uint64_t uid);
 
+// What prepareTestPattern returns, without talking to the device, when the tap time or the
+// delay is no whole decimal number within 32 bits.
+inline constexpr int32_t kTestTextNotANumber = -1;
+
 // Replaces the device's patterns by one test pattern with one test profile and lists it in
-// the protocol: 1 prepared; -2 no pattern list or protocol, or a delete or store refused;
-// -3 the protocol store refused.
+// the protocol: 1 prepared; kTestTextNotANumber; -2 no pattern list or protocol, or a delete
+// or store refused; -3 the protocol store refused.
 int32_t prepareTestPattern(DeviceCommands& device, const std::string& tapTime,
                            const std::string& delay, std::time_t now);
 

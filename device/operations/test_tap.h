@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "download/Database.h"
-#include "operations/signal/filter_chain.h"
+#include "download/test_tables.h"
 #include "operations/signal/amplitude_spectrum.h"
+#include "operations/signal/filter_chain.h"
 #include "palvex.pb.h"
 
 namespace palvex {
@@ -33,8 +34,9 @@ struct TestTapContext {
     int32_t highestFrequency = 0;  // Hz: spectrum bins above it are not stored
 };
 
-// Replaces the contents of the test tables (test_measurement, raw_graph, test_spekter; graph
-// is emptied) with this tap, in one transaction.
-void storeTestTap(Database& db, const ProcessedTap& tap, const TestTapContext& context);
+// Replaces the contents of the test tables with this tap, in one transaction (see
+// replaceTestTap for what each kind of test writes).
+void storeTestTap(Database& db, const ProcessedTap& tap, const TestTapContext& context,
+                  TestTapKind kind = TestTapKind::Live);
 
 }  // namespace palvex

@@ -3,14 +3,27 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+
+#include "operations/bounded_file.h"
 
 namespace palvex {
 namespace {
 
 constexpr int kDefaultDaylightShiftMinutes = -60;
 constexpr int kDefaultTransitionHour = 2;
+constexpr int kSecondsPerMinute = 60;
+constexpr int kSecondsPerHour = 60 * kSecondsPerMinute;
+constexpr int kLastMinuteOrSecond = 59;
+// A zone's offset from UTC is at most a day; a transition may fall up to a week after
+// midnight of its day (the extended form glibc reads).
+constexpr int kMaxOffsetHours = 24;
+constexpr int kMaxTransitionHours = 7 * 24 - 1;
+constexpr int kMonths = 12;
+constexpr int kLastWeek = 5;
+constexpr int kLastDayOfWeek = 6;
+constexpr std::size_t kShortestName = 3;
+// Zone files are a few kilobytes; TZ may name anything, a device file too.
+constexpr std::size_t kMaxZoneFileSize = 1024 * 1024;
 
 // A small cursor over the rule text.
 class RuleReader {
@@ -27,50 +40,48 @@ public:
         return true;
     }
 
-    // A zone name: letters, or anything between < and >.
+    // A zone name of at least kShortestName characters: letters, or anything between < and >.
     bool name() {
-        if (take('<')) {
-            while (!done() && peek() != '>') {
-                ++m_at;
-            }
-            return take('>');
-        }
-        std::size_t start = m_at;
-        while (std::isalpha(static_cast<unsigned char>(peek()))) {
+        const bool quoted = take('<');
+        const std::size_t start = m_at;
+        while (!done() &&
+               (quoted ? peek() != '>' : std::isalpha(static_cast<unsigned char>(peek())))) {
             ++m_at;
         }
-        return m_at - start >= 3;
+        const bool longEnough = m_at - start >= kShortestName;
+        return quoted ? take('>') && longEnough : longEnough;
     }
 
-    std::optional<int> number() {
+    // A decimal number within [lowest, highest]; none for anything else, an overflow too.
+    std::optional<int> number(int lowest, int highest) {
         int value = 0;
         auto [end, ec] =
             std::from_chars(m_text.data() + m_at, m_text.data() + m_text.size(), value);
-        if (ec != std::errc()) {
+        if (ec != std::errc() || value < lowest || value > highest) {
             return std::nullopt;
         }
         m_at = static_cast<std::size_t>(end - m_text.data());
         return value;
     }
 
-    // [+-]hh[:mm[:ss]] as seconds.
-    std::optional<int> time() {
+    // [+-]hh[:mm[:ss]] as seconds, hours at most maxHours.
+    std::optional<int> time(int maxHours) {
         int sign = 1;
         if (take('-')) {
             sign = -1;
         } else {
             take('+');
         }
-        auto hours = number();
+        auto hours = number(0, maxHours);
         if (!hours) {
             return std::nullopt;
         }
-        int seconds = *hours * 3600;
-        for (int scale : {60, 1}) {
+        int seconds = *hours * kSecondsPerHour;
+        for (int scale : {kSecondsPerMinute, 1}) {
             if (!take(':')) {
                 break;
             }
-            auto part = number();
+            auto part = number(0, kLastMinuteOrSecond);
             if (!part) {
                 return std::nullopt;
             }
@@ -85,18 +96,18 @@ public:
             return std::nullopt;
         }
         ZoneTransition t;
-        auto month = number();
+        auto month = number(1, kMonths);
         if (!month || !take('.'))
             return std::nullopt;
-        auto week = number();
+        auto week = number(1, kLastWeek);
         if (!week || !take('.'))
             return std::nullopt;
-        auto day = number();
+        auto day = number(0, kLastDayOfWeek);
         if (!day)
             return std::nullopt;
-        int seconds = kDefaultTransitionHour * 3600;
+        int seconds = kDefaultTransitionHour * kSecondsPerHour;
         if (take('/')) {
-            auto at = time();
+            auto at = time(kMaxTransitionHours);
             if (!at)
                 return std::nullopt;
             seconds = *at;
@@ -104,9 +115,9 @@ public:
         t.month = *month;
         t.week = *week;
         t.dayOfWeek = *day;
-        t.hour = seconds / 3600;
-        t.minute = seconds % 3600 / 60;
-        t.second = seconds % 60;
+        t.hour = seconds / kSecondsPerHour;
+        t.minute = seconds % kSecondsPerHour / kSecondsPerMinute;
+        t.second = seconds % kSecondsPerMinute;
         return t;
     }
 
@@ -124,11 +135,11 @@ std::string transitionText(const ZoneTransition& t) {
 // The last line of a TZif file of version 2 or later holds the POSIX rule for all times
 // after its table.
 std::optional<std::string> zoneFileFooter(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    auto bytes = readFileUpTo(path, kMaxZoneFileSize);
+    if (!bytes) {
         return std::nullopt;
     }
-    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string content(bytes->begin(), bytes->end());
     if (content.size() < 2 || content.back() != '\n') {
         return std::nullopt;
     }
@@ -146,7 +157,7 @@ std::optional<ZoneRule> parsePosixZoneRule(std::string_view text) {
     if (!r.name()) {
         return std::nullopt;
     }
-    auto offset = r.time();
+    auto offset = r.time(kMaxOffsetHours);
     if (!offset) {
         return std::nullopt;
     }
@@ -160,7 +171,7 @@ std::optional<ZoneRule> parsePosixZoneRule(std::string_view text) {
     }
     zone.daylightBiasMinutes = kDefaultDaylightShiftMinutes;
     if (r.peek() != ',' && !r.done()) {
-        auto daylightOffset = r.time();
+        auto daylightOffset = r.time(kMaxOffsetHours);
         if (!daylightOffset) {
             return std::nullopt;
         }
@@ -191,12 +202,13 @@ std::string deviceZoneRule(const ZoneRule& zone) {
 
 std::string systemPosixZoneRule() {
     const char* tz = std::getenv("TZ");
+    std::string_view value = tz != nullptr ? tz : "";
+    if (!value.empty() && value.front() == ':') {
+        value.remove_prefix(1);
+    }
+    // An empty rule (TZ unset, "" or ":") names no zone: the system's own zone file applies.
     std::string zoneFile = "/etc/localtime";
-    if (tz != nullptr && *tz != '\0') {
-        std::string_view value(tz);
-        if (value.front() == ':') {
-            value.remove_prefix(1);
-        }
+    if (!value.empty()) {
         if (value.front() != '/' && parsePosixZoneRule(value)) {
             return std::string(value);
         }

@@ -9,6 +9,7 @@
 #include "DatabaseReader.h"
 #include "DeviceSession.h"
 #include "commands.h"
+#include "numbers.h"
 
 namespace palvexctl {
 namespace {
@@ -18,18 +19,6 @@ uint32_t low(uint64_t v) {
 }
 uint32_t high(uint64_t v) {
     return static_cast<uint32_t>(v >> 32);
-}
-
-uint64_t parseUid(const std::string& text, const char* what) {
-    try {
-        std::size_t end = 0;
-        const uint64_t uid = std::stoull(text, &end, 0);
-        if (end == text.size()) {
-            return uid;
-        }
-    } catch (const std::exception&) {
-    }
-    throw UsageError(std::string(what) + ": not a uid: " + text);
 }
 
 // The text the library leaves in device_message, with its "<br>" as line breaks.
@@ -87,7 +76,7 @@ int downloadInfo(CommandLine& line) {
 
 int upload(CommandLine& line) {
     line.required("db");
-    const uint64_t protocol = parseUid(line.required("protocol"), "--protocol");
+    const uint64_t protocol = uidNumber(line.required("protocol"), "--protocol");
     DeviceSession device(line);
     switch (PalvexDeviceUploadProtocol(device.handle(), low(protocol), high(protocol),
                                        line.flag("allow-add") ? 1 : 0)) {
@@ -214,8 +203,8 @@ std::vector<Command> downloadCommands() {
          "measurement with --full) and prints the counts.",
          downloadInfo},
         {"upload", "--protocol UID [--allow-add]", "Send a protocol of the database to the device",
-         "Sends the protocol with its subjects and patterns. --allow-add lets the device's user\n"
-         "add persons.",
+         "Sends the protocol with its subjects and patterns. UID is the protocol's key, decimal\n"
+         "or hexadecimal with 0x. --allow-add lets the device's user add persons.",
          upload},
         {"persons", "[--full]", "Store the device's persons in the database",
          "Stores the persons of the device's protocol (every person with --full) that the\n"

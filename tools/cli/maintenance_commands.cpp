@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -11,17 +12,23 @@
 #include "DatabaseReader.h"
 #include "DeviceSession.h"
 #include "commands.h"
+#include "numbers.h"
 
 namespace palvexctl {
 namespace {
 
+// The ranges of the program's test fields: tap time in milliseconds, delay in seconds, the
+// highest spectrum frequency in hertz.
+constexpr int64_t kTapMinMs = 5, kTapMaxMs = 30, kTapDefaultMs = 15;
+constexpr double kDelayMinS = 0.1, kDelayMaxS = 5.0;
+constexpr int64_t kSpectrumMinHz = 100, kSpectrumMaxHz = 8000;
+constexpr int64_t kMaxTaps = 1000000;
+constexpr int64_t kMaxCalibrationWaitS = 24 * 60 * 60;
+constexpr int32_t kTapTimeUnitsPerMs = 10;  // the library takes tenths of a millisecond
+constexpr double kMsPerSecond = 1000.0;
+
 int32_t integer(const std::string& text, const std::string& what) {
-    char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0') {
-        throw UsageError(what + " must be a whole number, not '" + text + "'");
-    }
-    return static_cast<int32_t>(value);
+    return static_cast<int32_t>(wholeNumber(text, what));
 }
 
 // The positional arguments after the sub-command, as numbers, exactly `names.size()` of them.
@@ -113,8 +120,10 @@ int calibrationGet(const DeviceSession& device, const std::string& database) {
 }
 
 int calibrationRun(const DeviceSession& device, const CommandLine& line) {
-    const int seconds = integer(line.option("timeout").value_or("120"), "--timeout");
-    if (PalvexDeviceStartCalibrate(device.handle()) < 0) {
+    const int64_t seconds =
+        wholeNumber(line.option("timeout").value_or("120"), "--timeout", 1, kMaxCalibrationWaitS);
+    const int64_t key = PalvexDeviceStartCalibrate(device.handle());
+    if (key <= 0) {
         throw UsageError("the device did not start the calibration");
     }
     std::printf("Calibrating...\n");
@@ -129,7 +138,8 @@ int calibrationRun(const DeviceSession& device, const CommandLine& line) {
             throw UsageError("the calibration did not succeed");
         }
     }
-    PalvexDeviceCancelCalibration(device.handle(), 2, 0);
+    PalvexDeviceCancelCalibration(device.handle(), static_cast<uint32_t>(key),
+                                  static_cast<uint32_t>(static_cast<uint64_t>(key) >> 32));
     throw UsageError("no calibration result within " + std::to_string(seconds) + " s");
 }
 
@@ -172,12 +182,17 @@ void printTap(const DatabaseReader& db, int tap) {
 int testMeasuring(CommandLine& line) {
     const std::string database = line.required("db");
     DeviceSession device(line);
-    const int32_t tapMs = integer(line.option("tap").value_or("15"), "--tap");
-    const int32_t delayS = integer(line.option("delay").value_or("1"), "--delay");
-    const int32_t maxFrequency = integer(line.option("max-freq").value_or("200"), "--max-freq");
-    const int32_t taps = integer(line.option("taps").value_or("0"), "--taps");
-    int64_t uid =
-        PalvexDeviceStartTestMeasuring(device.handle(), tapMs * 10, delayS * 1000, 0, 0, 0, 0);
+    const int64_t tapMs = wholeNumber(line.option("tap").value_or(std::to_string(kTapDefaultMs)),
+                                      "--tap", kTapMinMs, kTapMaxMs);
+    const double delayS =
+        decimalNumber(line.option("delay").value_or("1"), "--delay", kDelayMinS, kDelayMaxS);
+    const auto maxFrequency = static_cast<int32_t>(wholeNumber(
+        line.option("max-freq").value_or("200"), "--max-freq", kSpectrumMinHz, kSpectrumMaxHz));
+    const int64_t taps = wholeNumber(line.option("taps").value_or("0"), "--taps", 0, kMaxTaps);
+    // Within the ranges above neither product can leave 32 bits.
+    const auto tapTime = static_cast<int32_t>(tapMs * kTapTimeUnitsPerMs);
+    const auto delayMs = static_cast<int32_t>(std::lround(delayS * kMsPerSecond));
+    int64_t uid = PalvexDeviceStartTestMeasuring(device.handle(), tapTime, delayMs, 0, 0, 0, 0);
     if (uid <= 0) {
         throw UsageError("the device did not start test measuring");
     }
@@ -185,7 +200,7 @@ int testMeasuring(CommandLine& line) {
     int stored = 0;
     for (int failures = 0; failures < 3 && (taps == 0 || stored < taps);) {
         int32_t result =
-            PalvexDeviceLookForTestMeasuringEnd(device.handle(), delayS * 1000, maxFrequency);
+            PalvexDeviceLookForTestMeasuringEnd(device.handle(), delayMs, maxFrequency);
         if (result == -10) {
             break;
         }
@@ -256,23 +271,31 @@ std::vector<Command> maintenanceCommands() {
          "power DIM OFF SUSPEND POWER-DOWN | temp ENABLED MAX-OFF MAX-WARN MIN-OFF MIN-WARN | "
          "warnings NOISE TAP-TIME-TOO-LONG PROBE-JUMP",
          "Change the device's power, temperature or warning settings",
-         "Power times are seconds; temperatures degrees Celsius; ENABLED is 1 or 0. Every\n"
-         "setting not named keeps its value.",
+         "Power times (DIM, OFF, SUSPEND, POWER-DOWN) are seconds; temperatures degrees\n"
+         "Celsius; ENABLED is 1 or 0; the warning thresholds are in the device's own units\n"
+         "(shown divided by 1000). Every setting not named keeps its value.",
          settings},
         {"calibration",
          "get | set PRELOAD DYN-PRELOAD TAP-FORCE PROBE-MASS G0 G1 GX0 GX1 GZ0 GZ1 PRELOAD-COMP | "
          "run [--timeout S]",
          "Read, store or run the device's calibration",
          "get writes the calibration into the database (--db) and prints it; run starts a\n"
-         "calibration and waits for its result (stored in the database).",
+         "calibration and waits up to --timeout seconds (default 120) for its result (stored\n"
+         "in the database). PROBE-MASS is in tenths of a gram; the forces, the g values and\n"
+         "PRELOAD-COMP are in the device's own units.",
          calibration},
         {"test", "--db FILE [--tap MS] [--delay S] [--max-freq HZ] [--taps N]",
          "Run test taps and print each tap's parameters and spectrum peak",
+         "--tap is the tap time in milliseconds (5 to 30, default 15); --delay the delay in\n"
+         "seconds, decimals allowed (0.1 to 5, default 1); --max-freq the highest spectrum\n"
+         "frequency stored, in hertz (100 to 8000, default 200); --taps the number of taps.\n"
          "Taps are stored in the database's test tables; without --taps the device decides\n"
          "when the test ends.",
          testMeasuring},
         {"firmware", "--db FILE IMAGE", "Send a firmware image to the device",
-         "Shows the progress the library records in the database while it sends.", firmware},
+         "Shows the progress the library records in the database while it sends. The library\n"
+         "refuses an image above 16 MiB.",
+         firmware},
         {"log", "FILE", "Save the device's log into a text file", "", saveLog},
     };
 }

@@ -180,7 +180,8 @@ PALVEX_API int32_t PalvexDeviceCancelTestMeasuring(PalvexDeviceHandle device, ui
                                                    uint32_t uidHigh);
 
 /* Replaces the device's patterns by one test pattern (tap time and delay as decimal texts).
- * @retval 1 prepared  @retval -2 no pattern list or protocol, or a delete or store refused
+ * @retval 1 prepared  @retval -1 a text is no whole decimal number within 32 bits (nothing
+ * is sent)  @retval -2 no pattern list or protocol, or a delete or store refused
  * @retval -3 the protocol store was refused */
 PALVEX_API int32_t PalvexDeviceInitTest(PalvexDeviceHandle device, const char* tapTime,
                                         const char* delay);

@@ -31,6 +31,7 @@ public:
 
     std::size_t read(uint8_t* data, std::size_t size) override {
         ++m_reads;
+        m_largestRead = std::max(m_largestRead, size);
         if (m_chunks.empty()) {
             return 0;
         }
@@ -52,6 +53,8 @@ public:
     const Bytes& written() const { return m_written; }
     int writes() const { return m_writes; }
     int reads() const { return m_reads; }
+    // The most bytes one read has asked for.
+    std::size_t largestRead() const { return m_largestRead; }
     bool drained() const { return m_chunks.empty(); }
 
 private:
@@ -59,6 +62,7 @@ private:
     Bytes m_written;
     int m_writes = 0;
     int m_reads = 0;
+    std::size_t m_largestRead = 0;
 };
 
 }  // namespace palvex::test

@@ -129,6 +129,51 @@ TEST(FrameReading, ResynchronisesOnTheNextFrameAfterAnAbandonedOne) {
     EXPECT_EQ(readFrame(stream).payload, (Bytes{0x00, 0x03}));
 }
 
+// A header's length is not trusted with memory before the bytes it announces arrive: the
+// reader asks the line for no more than it has already received (or one first step).
+TEST(FrameReading, PayloadBufferGrowsWithTheBytesThatArrive) {
+    struct Row {
+        const char* name;
+        std::size_t announced;
+        std::size_t sent;
+    };
+    const Row rows[] = {
+        {"largest frame announced, a few bytes sent", kMaxPayloadSize, 10},
+        {"largest frame announced, three read steps sent", kMaxPayloadSize, 3 * kPayloadReadStep},
+        {"large frame sent whole", 20 * kPayloadReadStep + 7, 20 * kPayloadReadStep + 7},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bytes line = {0x02,
+                      0x01,
+                      static_cast<uint8_t>(row.announced),
+                      static_cast<uint8_t>(row.announced >> 8),
+                      static_cast<uint8_t>(row.announced >> 16),
+                      static_cast<uint8_t>(row.announced >> 24)};
+        uint8_t checksum = 0x02 ^ 0x03;
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            checksum ^= line[i];
+        }
+        for (std::size_t i = 0; i < row.sent; ++i) {
+            line.push_back(static_cast<uint8_t>(i * 7));
+            checksum ^= line.back();
+        }
+        const bool whole = row.sent == row.announced;
+        if (whole) {
+            line.push_back(checksum);
+            line.push_back(0x03);
+        }
+        ScriptedStream stream;
+        stream.queue(line);
+        if (whole) {
+            EXPECT_EQ(readFrame(stream).payload.size(), row.announced);
+        } else {
+            EXPECT_THROW(readFrame(stream), TimeoutError);
+        }
+        EXPECT_LE(stream.largestRead(), std::max(row.sent, kPayloadReadStep));
+    }
+}
+
 TEST(ReadExact, BudgetOfEmptyReadsPerCall) {
     for (int empties : {0, kEmptyReadBudget - 1, kEmptyReadBudget}) {
         SCOPED_TRACE(empties);

@@ -1,11 +1,13 @@
 // Firmware upload and log download end to end against the emulator.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "ConnectedDevice.h"
 #include "TestDatabase.h"
 #include "download/Database.h"
+#include "operations/file_transfer.h"
 
 namespace palvex::test {
 namespace {
@@ -98,11 +100,15 @@ TEST_F(FirmwareTest, RefusedImageIsNoUpdate) {
     }
 }
 
-TEST_F(FirmwareTest, EmptyOrMissingImageSendsNothing) {
+TEST_F(FirmwareTest, EmptyMissingOrOversizedImageSendsNothing) {
     EmulatorProcess emulator(kDevice);
     ConnectedDevice device(emulator, database.path());
     EXPECT_EQ(PalvexDeviceMain_fwupd(*device, image(0).c_str()), -1);
     EXPECT_EQ(PalvexDeviceMain_fwupd(*device, "/tmp/palvex-no-such.img"), -1);
+    EXPECT_EQ(PalvexDeviceMain_fwupd(*device, database.folder().c_str()), -1);
+    const std::string oversized = image(0);
+    std::filesystem::resize_file(oversized, kMaxFirmwareImageSize + 1);  // sparse: no disk used
+    EXPECT_EQ(PalvexDeviceMain_fwupd(*device, oversized.c_str()), -1);
     EXPECT_TRUE(emulator.frames().empty());
 }
 

@@ -126,6 +126,22 @@ TEST(TestPreparation, ProtocolStoreRefused) {
     EXPECT_EQ(PalvexDeviceInitTest(*device, "150", "2000"), -3);
 }
 
+TEST(TestPreparation, TextsThatAreNoNumbersAreRefusedBeforeAnythingIsSent) {
+    struct Row {
+        const char* tapTime;
+        const char* delay;
+    };
+    const Row rows[] = {{"", "2000"},          {"15x", "2000"},  {"150", "2 s"},
+                        {"150", "4294967296"}, {" 150", "2000"}, {"0x96", "2000"}};
+    EmulatorProcess emulator(testRun(0));
+    ConnectedDevice device(emulator);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.tapTime) + " / " + row.delay);
+        EXPECT_EQ(PalvexDeviceInitTest(*device, row.tapTime, row.delay), -1);
+    }
+    EXPECT_TRUE(emulator.frames().empty());
+}
+
 TEST(SelfTest, DeletesOnlyMeasurementsTheDatabaseHolds) {
     TestDatabase database;
     json fixture = EmulatorProcess::generate(1, 1, 2);
@@ -152,6 +168,9 @@ TEST(SelfTest, DeletesOnlyMeasurementsTheDatabaseHolds) {
     EXPECT_NE(left[0]["uid"], downloaded);
     EXPECT_EQ(count(database, "select count(*) from test_measurement"), 1);
     EXPECT_GT(count(database, "select count(*) from raw_graph"), 0);
+    EXPECT_EQ(count(database, "select count(*) from graph"),
+              count(database, "select count(*) from raw_graph where position < 1280"));
+    EXPECT_EQ(count(database, "select count(*) from raw_graph where smooth_value is not null"), 0);
 }
 
 // Packs samples as the device does: two 12-bit two's-complement samples per 3 bytes.

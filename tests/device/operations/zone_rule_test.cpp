@@ -34,7 +34,13 @@ TEST(ZoneRule, DeviceRuleOfPosixRules) {
 
 TEST(ZoneRule, TextsThatAreNoRule) {
     for (const char* text :
-         {"", "Europe/Berlin", "UTC", "CET-1CEST", "CET-1CEST,J60,J300", "CET-1CEST,M3.5.0"}) {
+         {"", "Europe/Berlin", "UTC", "CET-1CEST", "CET-1CEST,J60,J300", "CET-1CEST,M3.5.0",
+          // names shorter than three characters
+          "<>0", "<+1>-1", "<+01", "CE-1",
+          // numbers out of range, overflowing ones too
+          "XXX25", "XXX2147483647", "XXX99999999999", "CET-1:60", "CET-1CEST,M13.5.0,M10.5.0",
+          "CET-1CEST,M3.6.0,M10.5.0", "CET-1CEST,M3.5.7,M10.5.0", "CET-1CEST,M0.5.0,M10.5.0",
+          "CET-1CEST,M3.5.0/168,M10.5.0/3"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(parsePosixZoneRule(text));
     }
@@ -63,6 +69,20 @@ TEST(ZoneRule, SystemZones) {
         ASSERT_TRUE(zone);
         EXPECT_EQ(deviceZoneRule(*zone), row.device);
     }
+}
+
+// TZ set to an empty rule names no zone: the system's zone file applies, as without TZ.
+TEST(ZoneRule, EmptyRulesMeanTheSystemZone) {
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved ? saved : "";
+    ::unsetenv("TZ");
+    const std::string systemZone = systemPosixZoneRule();
+    for (const char* tz : {"", ":"}) {
+        SCOPED_TRACE(std::string("TZ=") + tz);
+        ::setenv("TZ", tz, 1);
+        EXPECT_EQ(systemPosixZoneRule(), systemZone);
+    }
+    saved ? ::setenv("TZ", previous.c_str(), 1) : ::unsetenv("TZ");
 }
 
 }  // namespace

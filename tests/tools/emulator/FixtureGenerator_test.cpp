@@ -7,6 +7,7 @@
 #include "FixtureGenerator.h"
 #include "TextCodec.h"
 #include "graph_unpack.h"
+#include "operations/signal/zero_line.h"
 #include "records.h"
 
 namespace palvex::emulator {
@@ -140,9 +141,10 @@ TEST(FixtureGenerator, ResultsArePlausibleAndGraphsOscillateAsTheirResultsSay) {
                 std::span(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()),
                 SampleSign::Signed);
             ASSERT_EQ(samples.size(), kSamplesPerGraph);
-            ASSERT_TRUE(zeroLine(samples));
-            EXPECT_NE(*zeroLine(samples), 0) << "the resting level sits a few units off zero";
-            subtractZeroLine(samples);
+            ASSERT_TRUE(signal::zeroLine(samples));
+            EXPECT_NE(*signal::zeroLine(samples), 0)
+                << "the resting level sits a few units off zero";
+            signal::subtractZeroLine(samples);
 
             auto crossings = upwardCrossings(samples);
             ASSERT_GE(crossings.size(), 3u);
