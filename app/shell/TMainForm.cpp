@@ -22,6 +22,7 @@
 #include "PortWatcher.h"
 #include "TfCommunForm.h"
 #include "TfLocationsPage.h"
+#include "TfPerson.h"
 #include "analytics_file.h"
 #include "database_choice.h"
 #include "device_port.h"
@@ -74,6 +75,14 @@ void TMainForm::createRibbon() {
     settingsButton_->setMenu(settingsMenu);
     ribbon->addWidget(settingsButton_);
 
+    auto* newPerson =
+        new QAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder), tr("New Person"), this);
+    newPerson->setObjectName(QStringLiteral("acnNewPerson"));
+    newPerson->setToolTip(tr("New Person (Ctrl+N)"));
+    newPerson->setStatusTip(tr("New Person (Ctrl+N)"));
+    connect(newPerson, &QAction::triggered, this, [this] { TfPerson::CreateNew(this); });
+    addAction(newPerson);
+
     auto* selectDatabase =
         new QAction(style()->standardIcon(QStyle::SP_DriveHDIcon), tr("Select Database"), this);
     selectDatabase->setObjectName(QStringLiteral("acnSelectDatabase"));
@@ -92,6 +101,7 @@ void TMainForm::createRibbon() {
     connect(userManual, &QAction::triggered, this, &TMainForm::openUserManual);
     addAction(userManual);
 
+    ribbon->addWidget(new RibbonGroup(tr("Data"), {newPerson}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Databases"), {selectDatabase}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("User Manual & About"), {userManual}, ribbon));
 }
