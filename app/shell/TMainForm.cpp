@@ -208,10 +208,9 @@ void TMainForm::followWorkbookOfDatabase() {
     if (!stored.isEmpty() && !stored.endsWith(QLatin1String(".xlsm"), Qt::CaseInsensitive)) {
         return;
     }
-    const QString recorded = ReadAnalyticsFile();
-    if (!recorded.isEmpty()) {
-        WriteSetting(QStringLiteral("report.AnalyticsFile"), recorded);
-    }
+    // The previous database's workbook never carries over: without a workbook
+    // of its own the new database has none until one is chosen.
+    WriteSetting(QStringLiteral("report.AnalyticsFile"), ReadAnalyticsFile());
 }
 
 void TMainForm::selectDatabase() {

@@ -1,6 +1,8 @@
 // The main window: its commands, its title and the device in its status bar.
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -13,9 +15,11 @@
 #include "RecordingSink.h"
 #include "TMainForm.h"
 #include "TMyBase.h"
+#include "TfLocationsPage.h"
 #include "analytics_file.h"
 #include "database_choice.h"
 #include "settings.h"
+#include "storage_fixture.h"
 
 namespace palvex {
 namespace {
@@ -110,6 +114,62 @@ TEST_F(MainForm, AnotherDatabaseBringsItsRecordedWorkbook) {
     form_.ApplyDatabase(second);
     EXPECT_EQ(ReadSetting(QStringLiteral("report.AnalyticsFile")),
               QStringLiteral("/data/second.xlsm"));
+}
+
+TEST_F(MainForm, LocationsApplyNeverCarriesAWorkbookIntoAnotherDatabase) {
+    QAction* locations = nullptr;
+    for (QAction* action : form_.findChildren<QAction*>()) {
+        if (action->text() == QStringLiteral("Locations")) {
+            locations = action;
+        }
+    }
+    ASSERT_NE(locations, nullptr);
+    locations->trigger();
+    auto* page = form_.findChild<TfLocationsPage*>();
+    ASSERT_NE(page, nullptr);
+    auto field = [page](const char* key) {
+        return page->findChild<QLineEdit*>(QString::fromUtf8(key));
+    };
+    const QString main = folder_.filePath(QStringLiteral("main.sdf"));
+    const QString other = folder_.filePath(QStringLiteral("other.sdf"));
+    const QString mainBook = QStringLiteral("/data/main.xlsm");
+    auto recorded = [](const QString& database) {
+        return test::queryRows(database, QStringLiteral("select sisemine_vaartus from valik "
+                                                        "where liik = 'analytics_file'"));
+    };
+    field("report.AnalyticsFile")->setText(mainBook);
+    page->Apply();
+    ASSERT_EQ(recorded(main), (std::vector<QStringList>{{mainBook}}));
+
+    const struct {
+        const char* rule;
+        bool takeOffered;
+        QString workbook;  // of other.sdf afterwards, empty for none
+    } cases[] = {
+        {"declining the offer leaves the new database without a workbook", false, QString()},
+        {"the offered workbook lies beside the new database", true,
+         folder_.filePath(QStringLiteral("other.xlsm"))},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.rule);
+        QFile::remove(other);
+        sink_.answers = {row.takeOffered};
+        field("storage.SQLCompactFile")->setText(other);
+        page->Apply();
+        ASSERT_TRUE(IsCurrentDatabase(other));
+        EXPECT_EQ(ReadSetting(QStringLiteral("report.AnalyticsFile")), row.workbook);
+        EXPECT_EQ(recorded(other).empty(), row.workbook.isEmpty());
+        if (!row.workbook.isEmpty()) {
+            EXPECT_EQ(recorded(other), (std::vector<QStringList>{{row.workbook}}));
+        }
+
+        // Back to the first database: its own workbook returns, unchanged.
+        field("storage.SQLCompactFile")->setText(main);
+        page->Apply();
+        EXPECT_EQ(ReadSetting(QStringLiteral("report.AnalyticsFile")), mainBook);
+        EXPECT_EQ(recorded(main), (std::vector<QStringList>{{mainBook}}));
+        ASSERT_TRUE(ChooseDatabase(main));
+    }
 }
 
 TEST_F(MainForm, ChoosingTheDatabaseInUseChangesNothing) {
