@@ -1,17 +1,20 @@
 // The subject windows offscreen: what their rules look like to the user
 // (enabled commands, messages, focus, closing), on the small fixture database.
 #include <QAction>
+#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include "RecordingSink.h"
+#include "TfExportSetName.h"
 #include "TfMergePersons.h"
 #include "TfPerson.h"
 #include "TfPersonGroups.h"
@@ -178,6 +181,36 @@ TEST_F(SubjectWindows, GroupCommandsFollowTheChoiceAndTheFocus) {
               QStringList{QStringLiteral("Are you sure you want to delete this group?")});
     EXPECT_EQ(window.AvailableModel()->rowCount(), 0);
     EXPECT_EQ(value(QStringLiteral("select count(*) from patsientidegrupp")), QStringLiteral("1"));
+}
+
+// Answers the next name dialog with the text, or cancels it, once it runs.
+void answerNameDialog(const QString& name, bool ok) {
+    QTimer::singleShot(0, [name, ok] {
+        auto* dialog = qobject_cast<TfExportSetName*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Group name"));
+        dialog->SetName(name);
+        ok ? dialog->accept() : dialog->reject();
+    });
+}
+
+TEST_F(SubjectWindows, NewGroupNeedsANameAndIsLocated) {
+    TfPersonGroups window;
+    window.Open(100);
+    window.show();
+    answerNameDialog(QStringLiteral("   "), true);
+    window.NewAction()->trigger();
+    answerNameDialog(QStringLiteral("Ignored"), false);
+    window.NewAction()->trigger();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from patsientidegrupp")), QStringLiteral("0"));
+
+    answerNameDialog(QStringLiteral(" Athletes"), true);
+    window.NewAction()->trigger();
+    EXPECT_EQ(value(QStringLiteral("select nimetus || avalik from patsientidegrupp")),
+              QStringLiteral(" Athletes1"))
+        << "public, with the name as entered";
+    EXPECT_EQ(window.AvailableList()->currentIndex().data().toString(),
+              QStringLiteral(" Athletes"));
 }
 
 class MergeWindow : public SubjectWindows {
