@@ -16,6 +16,7 @@
 #include "new_id.h"
 #include "number_format.h"
 #include "person_editor.h"
+#include "window_parts.h"
 
 using namespace palvex;
 
@@ -56,20 +57,6 @@ QTreeView* subjectList(QStandardItemModel* model, const char* name, QWidget* par
     return list;
 }
 
-QAction* command(QObject* parent, const QString& text, const char* name) {
-    auto* action = new QAction(text, parent);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-QToolButton* button(QAction* action, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setDefaultAction(action);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(70);
-    return b;
-}
-
 PersonListEntry entryOf(const QStandardItemModel* model, int row) {
     const QStandardItem* item = model->item(row, 0);
     PersonListEntry entry;
@@ -84,9 +71,9 @@ TfMergeWarning::TfMergeWarning(QWidget* parent)
     : QDialog(parent),
       model_(subjectModel(this)),
       list_(subjectList(model_, "MergeSubjects", this)),
-      merge_(command(this, tr("Merge"), "acnMerge")),
-      back_(command(this, tr("Back"), "acnBack")),
-      cancel_(command(this, tr("Cancel"), "acnCancel")) {
+      merge_(NamedAction(this, tr("Merge"), "acnMerge")),
+      back_(NamedAction(this, tr("Back"), "acnBack")),
+      cancel_(NamedAction(this, tr("Cancel"), "acnCancel")) {
     setObjectName(QStringLiteral("fMergeWarning"));
     setWindowTitle(tr("Warning"));
     auto* text = new QLabel(
@@ -103,7 +90,7 @@ TfMergeWarning::TfMergeWarning(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QAction* action : {back_, merge_, cancel_}) {
-        buttons->addWidget(button(action, this));
+        buttons->addWidget(CommandButton(action, this));
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
@@ -141,9 +128,9 @@ TfMergePersons::TfMergePersons(QWidget* parent)
       selected_(subjectModel(this)),
       availableList_(subjectList(available_, "AvailableSubjects", this)),
       selectedList_(subjectList(selected_, "SelectedSubjects", this)),
-      select_(command(this, QStringLiteral(">"), "acnSelectSubject")),
-      unselect_(command(this, QStringLiteral("<"), "acnUnselectSubject")),
-      next_(command(this, tr("Next"), "acnNext")),
+      select_(NamedAction(this, QStringLiteral(">"), "acnSelectSubject")),
+      unselect_(NamedAction(this, QStringLiteral("<"), "acnUnselectSubject")),
+      next_(NamedAction(this, tr("Next"), "acnNext")),
       warning_(new TfMergeWarning(this)) {
     setObjectName(QStringLiteral("fMergePersons"));
     setWindowTitle(tr("Merge Subjects"));
@@ -151,25 +138,14 @@ TfMergePersons::TfMergePersons(QWidget* parent)
                                "be merged. Please select Subjects to merge!"),
                             this);
     text->setWordWrap(true);
-    auto* availableBox = new QGroupBox(tr(" Available subjects"), this);
-    (new QVBoxLayout(availableBox))->addWidget(availableList_);
-    auto* selectedBox = new QGroupBox(tr(" Selected subjects"), this);
-    (new QVBoxLayout(selectedBox))->addWidget(selectedList_);
-    auto* moves = new QVBoxLayout;
-    moves->addStretch();
-    moves->addWidget(button(select_, this));
-    moves->addWidget(button(unselect_, this));
-    moves->addStretch();
-    auto* lists = new QHBoxLayout;
-    lists->addWidget(availableBox, 1);
-    lists->addLayout(moves);
-    lists->addWidget(selectedBox, 1);
-    auto* cancel = command(this, tr("Cancel"), "acnCancel");
+    QBoxLayout* lists = ChoiceLists(this, tr(" Available subjects"), availableList_,
+                                    tr(" Selected subjects"), selectedList_, select_, unselect_);
+    auto* cancel = NamedAction(this, tr("Cancel"), "acnCancel");
     connect(cancel, &QAction::triggered, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(button(next_, this));
-    buttons->addWidget(button(cancel, this));
+    buttons->addWidget(CommandButton(next_, this));
+    buttons->addWidget(CommandButton(cancel, this));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addLayout(lists, 1);

@@ -21,6 +21,7 @@
 #include "log_message.h"
 #include "number_format.h"
 #include "settings.h"
+#include "window_parts.h"
 
 using namespace palvex;
 
@@ -31,14 +32,6 @@ const QDate kNoDate(1899, 12, 31);
 
 // The window opened by Edit, so that a second call only brings it forward.
 QPointer<TfPerson> openWindow;
-
-QToolButton* commandButton(QAction* action, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setDefaultAction(action);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumWidth(80);
-    return button;
-}
 
 QRadioButton* addChoice(QButtonGroup* group, QLayout* layout, const QString& caption, int code) {
     auto* radio = new QRadioButton(caption);
@@ -214,9 +207,9 @@ void TfPerson::buildFields() {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(commandButton(save_, this));
-    buttons->addWidget(commandButton(ok_, this));
-    buttons->addWidget(commandButton(cancel_, this));
+    buttons->addWidget(CommandButton(save_, this, Qt::TabFocus));
+    buttons->addWidget(CommandButton(ok_, this, Qt::TabFocus));
+    buttons->addWidget(CommandButton(cancel_, this, Qt::TabFocus));
     layout->addLayout(buttons);
     resize(680, 620);
 }

@@ -13,6 +13,7 @@
 #include "TfExportSetName.h"
 #include "log_message.h"
 #include "person_store.h"
+#include "window_parts.h"
 
 using namespace palvex;
 
@@ -28,22 +29,6 @@ void fill(QStandardItemModel* model, const std::vector<PersonGroup>& groups) {
         item->setEditable(false);
         model->appendRow(item);
     }
-}
-
-QAction* command(QObject* parent, const QString& text, const char* name) {
-    auto* action = new QAction(text, parent);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-// Buttons take no focus, so that the list a command works on keeps it.
-QToolButton* button(QAction* action, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setDefaultAction(action);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(70);
-    return b;
 }
 
 QListView* groupList(QStandardItemModel* model, const char* name, QWidget* parent) {
@@ -71,11 +56,11 @@ TfPersonGroups::TfPersonGroups(QWidget* parent)
       selected_(new QStandardItemModel(this)),
       availableList_(groupList(available_, "AvailableGroups", this)),
       selectedList_(groupList(selected_, "SelectedGroups", this)),
-      select_(command(this, QStringLiteral(">"), "acnSelectGroup")),
-      unselect_(command(this, QStringLiteral("<"), "acnUnselectGroup")),
-      new_(command(this, tr("New"), "acnNewGroup")),
-      edit_(command(this, tr("Edit group"), "acnEditGroup")),
-      delete_(command(this, tr("Delete"), "acnDeleteGroup")) {
+      select_(NamedAction(this, QStringLiteral(">"), "acnSelectGroup")),
+      unselect_(NamedAction(this, QStringLiteral("<"), "acnUnselectGroup")),
+      new_(NamedAction(this, tr("New"), "acnNewGroup")),
+      edit_(NamedAction(this, tr("Edit group"), "acnEditGroup")),
+      delete_(NamedAction(this, tr("Delete"), "acnDeleteGroup")) {
     setObjectName(QStringLiteral("fPersonGroups"));
     setWindowTitle(tr("Subject groups"));
     select_->setToolTip(tr("Select group"));
@@ -84,31 +69,20 @@ TfPersonGroups::TfPersonGroups(QWidget* parent)
     delete_->setShortcut(QKeySequence::Delete);
     delete_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 
-    auto* availableBox = new QGroupBox(tr(" Available groups"), this);
-    (new QVBoxLayout(availableBox))->addWidget(availableList_);
-    auto* selectedBox = new QGroupBox(tr(" Selected groups"), this);
-    (new QVBoxLayout(selectedBox))->addWidget(selectedList_);
-    auto* moves = new QVBoxLayout;
-    moves->addStretch();
-    moves->addWidget(button(select_, this));
-    moves->addWidget(button(unselect_, this));
-    moves->addStretch();
-    auto* lists = new QHBoxLayout;
-    lists->addWidget(availableBox, 1);
-    lists->addLayout(moves);
-    lists->addWidget(selectedBox, 1);
+    QBoxLayout* lists = ChoiceLists(this, tr(" Available groups"), availableList_,
+                                    tr(" Selected groups"), selectedList_, select_, unselect_);
 
-    auto* ok = command(this, tr("OK"), "acnOk");
-    auto* exit = command(this, tr("Exit"), "acnExit");
+    auto* ok = NamedAction(this, tr("OK"), "acnOk");
+    auto* exit = NamedAction(this, tr("Exit"), "acnExit");
     connect(ok, &QAction::triggered, this, &QDialog::accept);
     connect(exit, &QAction::triggered, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     for (QAction* action : {new_, edit_, delete_}) {
-        buttons->addWidget(button(action, this));
+        buttons->addWidget(CommandButton(action, this));
     }
     buttons->addStretch();
-    buttons->addWidget(button(ok, this));
-    buttons->addWidget(button(exit, this));
+    buttons->addWidget(CommandButton(ok, this));
+    buttons->addWidget(CommandButton(exit, this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
     layout->addLayout(buttons);
