@@ -1,10 +1,12 @@
 // The main window: its commands, its title and the device in its status bar.
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "TMainForm.h"
 #include "TMyBase.h"
 #include "TfLocationsPage.h"
+#include "TfPerson.h"
 #include "analytics_file.h"
 #include "database_choice.h"
 #include "settings.h"
@@ -170,6 +173,27 @@ TEST_F(MainForm, LocationsApplyNeverCarriesAWorkbookIntoAnotherDatabase) {
         EXPECT_EQ(recorded(main), (std::vector<QStringList>{{mainBook}}));
         ASSERT_TRUE(ChooseDatabase(main));
     }
+}
+
+TEST_F(MainForm, NewPersonOpensTheSubjectWindowOnANewSubject) {
+    auto* newPerson = form_.findChild<QAction*>(QStringLiteral("acnNewPerson"));
+    ASSERT_NE(newPerson, nullptr);
+    EXPECT_EQ(newPerson->toolTip(), QStringLiteral("New Person (Ctrl+N)"));
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        auto* window = qobject_cast<TfPerson*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        opened = true;
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Subject info"));
+        EXPECT_FALSE(window->Editor().Exists());
+        window->CancelAction()->trigger();
+    });
+    newPerson->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(test::queryRows(folder_.filePath(QStringLiteral("main.sdf")),
+                              QStringLiteral("select count(*) from patsient")),
+              (std::vector<QStringList>{{QStringLiteral("0")}}))
+        << "cancelled: nothing stored";
 }
 
 TEST_F(MainForm, ChoosingTheDatabaseInUseChangesNothing) {
