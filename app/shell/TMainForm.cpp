@@ -22,6 +22,7 @@
 #include "PortWatcher.h"
 #include "TfCommunForm.h"
 #include "TfLocationsPage.h"
+#include "TfPerson.h"
 #include "analytics_file.h"
 #include "database_choice.h"
 #include "device_port.h"
@@ -76,6 +77,14 @@ void TMainForm::createRibbon() {
     settingsButton_->setMenu(settingsMenu);
     ribbon->addWidget(settingsButton_);
 
+    auto* newPerson =
+        new QAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder), tr("New Person"), this);
+    newPerson->setObjectName(QStringLiteral("acnNewPerson"));
+    newPerson->setToolTip(tr("New Person (Ctrl+N)"));
+    newPerson->setStatusTip(tr("New Person (Ctrl+N)"));
+    connect(newPerson, &QAction::triggered, this, [this] { TfPerson::CreateNew(this); });
+    addAction(newPerson);
+
     auto* selectDatabase =
         new QAction(style()->standardIcon(QStyle::SP_DriveHDIcon), tr("Select Database"), this);
     selectDatabase->setObjectName(QStringLiteral("acnSelectDatabase"));
@@ -94,6 +103,7 @@ void TMainForm::createRibbon() {
     connect(userManual, &QAction::triggered, this, &TMainForm::openUserManual);
     addAction(userManual);
 
+    ribbon->addWidget(new RibbonGroup(tr("Data"), {newPerson}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Databases"), {selectDatabase}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("User Manual & About"), {userManual}, ribbon));
 }
@@ -200,10 +210,9 @@ void TMainForm::followWorkbookOfDatabase() {
     if (!stored.isEmpty() && !stored.endsWith(QLatin1String(".xlsm"), Qt::CaseInsensitive)) {
         return;
     }
-    const QString recorded = ReadAnalyticsFile();
-    if (!recorded.isEmpty()) {
-        WriteSetting(keys::report::AnalyticsFile, recorded);
-    }
+    // The previous database's workbook never carries over: without a workbook
+    // of its own the new database has none until one is chosen.
+    WriteSetting(keys::report::AnalyticsFile, ReadAnalyticsFile());
 }
 
 void TMainForm::selectDatabase() {

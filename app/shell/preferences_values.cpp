@@ -41,4 +41,10 @@ bool LogoRatioAccepted(const QSize& picture) {
     return picture.width() > 0 && qint64{picture.height()} * 5 <= qint64{picture.width()} * 4;
 }
 
+bool IntegerFlag(const QString& stored, bool fallback) {
+    bool number = false;
+    const int value = stored.trimmed().toInt(&number);
+    return number ? value != 0 : fallback;
+}
+
 }  // namespace palvex

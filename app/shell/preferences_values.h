@@ -25,6 +25,9 @@ QString TapTimeStored(double milliseconds);
 double SecondsShown(const QString& stored);
 QString SecondsStored(double seconds);
 
+// A flag stored as a whole number: on unless 0; the fallback when it is no number (e.g. empty).
+bool IntegerFlag(const QString& stored, bool fallback);
+
 // A report logo is accepted when its height is at most 0.8 of its width.
 bool LogoRatioAccepted(const QSize& picture);
 

@@ -6,12 +6,19 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QTimer>
+#include <QTreeView>
 
 #include <functional>
 
 #include "TMainForm.h"
+#include "TPersonNote.h"
+#include "TfExportSetName.h"
+#include "TfMergePersons.h"
+#include "TfPerson.h"
+#include "TfPersonGroups.h"
 #include "TfSettingsMenu.h"
 #include "log_message.h"
+#include "person_store.h"
 
 namespace palvex {
 namespace {
@@ -35,6 +42,37 @@ QWidget* settingsPage(TMainForm& mainForm, TfSettingsMenu::Page page) {
     return menu;
 }
 
+// The first subject of the database, 0 when it has none.
+qint64 firstSubject() {
+    const std::vector<PersonListEntry> persons = ListPersons(0, PersonOrder::CreationDate);
+    return persons.empty() ? 0 : persons.front().id;
+}
+
+// A dialog shown without waiting, deleted once the tour closes it.
+template <class Dialog>
+Dialog* shown(Dialog* dialog) {
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return dialog;
+}
+
+QWidget* mergeWarning(TMainForm& form) {
+    auto* merge = new TfMergePersons(&form);
+    merge->setAttribute(Qt::WA_DeleteOnClose);
+    merge->Open(PersonOrder::AtoZ, 0);
+    merge->show();
+    for (int i = 0; i < 2; ++i) {
+        merge->AvailableList()->setCurrentIndex(merge->AvailableList()->model()->index(0, 0));
+        merge->SelectAction()->trigger();
+    }
+    if (!merge->NextAction()->isEnabled()) {
+        return merge;
+    }
+    // Closing the warning cancels the merge and closes the merge window too.
+    merge->NextAction()->trigger();
+    return merge->Warning();
+}
+
 // The windows of the program, in the order a user meets them.
 std::vector<TourStop> tourStops() {
     return {
@@ -45,6 +83,49 @@ std::vector<TourStop> tourStops() {
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::Preferences); }},
         {QStringLiteral("SettingsDeletedItems"),
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::DeletedItems); }},
+        {QStringLiteral("fPerson"),
+         [](TMainForm& form) -> QWidget* {
+             // The panel at the top as the download shows it; the subject is
+             // stored, so closing asks nothing.
+             const qint64 subject = firstSubject();
+             auto* person = shown(new TfPerson(&form));
+             person->Open(subject != 0 ? QStringLiteral("Please enter info for the new subject. ")
+                                       : QString(),
+                          subject);
+             return person;
+         }},
+        {QStringLiteral("fPersonNew"),
+         [](TMainForm& form) -> QWidget* {
+             auto* person = shown(new TfPerson(&form));
+             person->Open(QString(), 0);
+             return person;
+         }},
+        {QStringLiteral("fPersonGroups"),
+         [](TMainForm& form) -> QWidget* {
+             auto* groups = shown(new TfPersonGroups(&form));
+             groups->Open(firstSubject());
+             return groups;
+         }},
+        {QStringLiteral("fMergePersons"),
+         [](TMainForm& form) -> QWidget* {
+             auto* merge = shown(new TfMergePersons(&form));
+             merge->Open(PersonOrder::AtoZ, 0);
+             return merge;
+         }},
+        {QStringLiteral("fMergeWarning"), mergeWarning},
+        {QStringLiteral("PersonNote"),
+         [](TMainForm& form) -> QWidget* {
+             auto* note = shown(new TPersonNote(&form));
+             note->Open(firstSubject());
+             return note;
+         }},
+        {QStringLiteral("fExportSetName"),
+         [](TMainForm& form) -> QWidget* {
+             auto* name = shown(new TfExportSetName(&form));
+             name->setWindowTitle(QObject::tr("Group name"));
+             name->SetName(QStringLiteral("Athletes"));
+             return name;
+         }},
     };
 }
 

@@ -26,4 +26,9 @@ qint64 NewId() {
     return static_cast<qint64>((static_cast<quint64>(seconds) << 32) + random);
 }
 
+QDateTime CreationTimeOfKey(qint64 key) {
+    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(static_cast<quint64>(key) >> 32))
+        .toLocalTime();
+}
+
 }  // namespace palvex

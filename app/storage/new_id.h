@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QDateTime>
 
 namespace palvex {
 
@@ -8,5 +8,8 @@ namespace palvex {
 // plus a random number from 0 to 2147483646. Keys made in the same second by
 // this process never repeat.
 qint64 NewId();
+
+// The creation time a key made by NewId carries in its high half, in local time.
+QDateTime CreationTimeOfKey(qint64 key);
 
 }  // namespace palvex

@@ -103,9 +103,21 @@ void TfLocationsPage::OfferWorkbookPath() {
     }
 }
 
+// The workbook field follows a change of database: the field still shows the
+// previous database's workbook, which must not be recorded in the new one.
+void TfLocationsPage::followWorkbookOfDatabase() {
+    workbook_->setText(ReadSetting(keys::report::AnalyticsFile));
+    if (workbook_->text().trimmed().isEmpty()) {
+        OfferWorkbookPath();
+    }
+}
+
 void TfLocationsPage::Apply() {
     if (!IsCurrentDatabase(database_->text())) {
         emit databaseChosen(database_->text().trimmed());
+        if (IsCurrentDatabase(database_->text())) {
+            followWorkbookOfDatabase();
+        }
     }
     const QString workbook = workbook_->text().trimmed();
     if (workbook != ReadSetting(keys::report::AnalyticsFile) && !workbook.isEmpty()) {

@@ -24,6 +24,7 @@ signals:
     void applied();
 
 private:
+    void followWorkbookOfDatabase();
     QLineEdit* addPathRow(QWidget* group, const QString& caption, const QString& key,
                           const QString& filter, bool save);
 

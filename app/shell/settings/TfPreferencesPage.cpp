@@ -150,8 +150,10 @@ TfPreferencesPage::TfPreferencesPage(QWidget* parent) : QWidget(parent) {
                          [institution](const QString& v) { institution->setText(v); },
                          [institution] { return institution->text().trimmed(); }});
     addCheck(report, tr("Show description on report"), keys::uitweaks::PrintDiagnosis);
-    addCheck(report, tr("Show population norms on report"),
-             keys::uitweaks::ShowPopulationNormsOnReport);
+    auto* norms = addCheck(report, tr("Show population norms on report"),
+                           keys::uitweaks::ShowPopulationNormsOnReport);
+    // The report reads this setting as a number that is 1 unless stored otherwise.
+    bindings_.back().show = [norms](const QString& v) { norms->setChecked(IntegerFlag(v, true)); };
     logo_ = new QLabel(report);
     logo_->setFixedSize(200, 60);
     logo_->setScaledContents(true);

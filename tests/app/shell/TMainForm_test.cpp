@@ -1,9 +1,13 @@
 // The main window: its commands, its title and the device in its status bar.
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
 #include <QMap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -14,9 +18,12 @@
 #include "RecordingSink.h"
 #include "TMainForm.h"
 #include "TMyBase.h"
+#include "TfLocationsPage.h"
+#include "TfPerson.h"
 #include "analytics_file.h"
 #include "database_choice.h"
 #include "settings.h"
+#include "storage_fixture.h"
 
 namespace palvex {
 namespace {
@@ -148,6 +155,83 @@ TEST_F(MainForm, AnotherDatabaseBringsItsRecordedWorkbook) {
     form_.ApplyDatabase(second);
     EXPECT_EQ(ReadSetting(QStringLiteral("report.AnalyticsFile")),
               QStringLiteral("/data/second.xlsm"));
+}
+
+TEST_F(MainForm, LocationsApplyNeverCarriesAWorkbookIntoAnotherDatabase) {
+    QAction* locations = nullptr;
+    for (QAction* action : form_.findChildren<QAction*>()) {
+        if (action->text() == QStringLiteral("Locations")) {
+            locations = action;
+        }
+    }
+    ASSERT_NE(locations, nullptr);
+    locations->trigger();
+    auto* page = form_.findChild<TfLocationsPage*>();
+    ASSERT_NE(page, nullptr);
+    auto field = [page](const char* key) {
+        return page->findChild<QLineEdit*>(QString::fromUtf8(key));
+    };
+    const QString main = folder_.filePath(QStringLiteral("main.sdf"));
+    const QString other = folder_.filePath(QStringLiteral("other.sdf"));
+    const QString mainBook = QStringLiteral("/data/main.xlsm");
+    auto recorded = [](const QString& database) {
+        return test::queryRows(database, QStringLiteral("select sisemine_vaartus from valik "
+                                                        "where liik = 'analytics_file'"));
+    };
+    field("report.AnalyticsFile")->setText(mainBook);
+    page->Apply();
+    ASSERT_EQ(recorded(main), (std::vector<QStringList>{{mainBook}}));
+
+    const struct {
+        const char* rule;
+        bool takeOffered;
+        QString workbook;  // of other.sdf afterwards, empty for none
+    } cases[] = {
+        {"declining the offer leaves the new database without a workbook", false, QString()},
+        {"the offered workbook lies beside the new database", true,
+         folder_.filePath(QStringLiteral("other.xlsm"))},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.rule);
+        QFile::remove(other);
+        sink_.answers = {row.takeOffered};
+        field("storage.SQLCompactFile")->setText(other);
+        page->Apply();
+        ASSERT_TRUE(IsCurrentDatabase(other));
+        EXPECT_EQ(ReadSetting(QStringLiteral("report.AnalyticsFile")), row.workbook);
+        EXPECT_EQ(recorded(other).empty(), row.workbook.isEmpty());
+        if (!row.workbook.isEmpty()) {
+            EXPECT_EQ(recorded(other), (std::vector<QStringList>{{row.workbook}}));
+        }
+
+        // Back to the first database: its own workbook returns, unchanged.
+        field("storage.SQLCompactFile")->setText(main);
+        page->Apply();
+        EXPECT_EQ(ReadSetting(QStringLiteral("report.AnalyticsFile")), mainBook);
+        EXPECT_EQ(recorded(main), (std::vector<QStringList>{{mainBook}}));
+        ASSERT_TRUE(ChooseDatabase(main));
+    }
+}
+
+TEST_F(MainForm, NewPersonOpensTheSubjectWindowOnANewSubject) {
+    auto* newPerson = form_.findChild<QAction*>(QStringLiteral("acnNewPerson"));
+    ASSERT_NE(newPerson, nullptr);
+    EXPECT_EQ(newPerson->toolTip(), QStringLiteral("New Person (Ctrl+N)"));
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        auto* window = qobject_cast<TfPerson*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        opened = true;
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Subject info"));
+        EXPECT_FALSE(window->Editor().Exists());
+        window->CancelAction()->trigger();
+    });
+    newPerson->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(test::queryRows(folder_.filePath(QStringLiteral("main.sdf")),
+                              QStringLiteral("select count(*) from patsient")),
+              (std::vector<QStringList>{{QStringLiteral("0")}}))
+        << "cancelled: nothing stored";
 }
 
 TEST_F(MainForm, ChoosingTheDatabaseInUseChangesNothing) {

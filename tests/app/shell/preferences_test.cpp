@@ -1,5 +1,6 @@
 // The Preferences page: conversions between stored and shown values, the input
 // ranges of the two modes, and the report logo's ratio rule.
+#include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -40,6 +41,25 @@ TEST(PreferencesValues, LogoRatioAtMostFourFifths) {
         SCOPED_TRACE(testing::Message() << row.picture.width() << "x" << row.picture.height());
         EXPECT_EQ(LogoRatioAccepted(row.picture), row.accepted);
     }
+}
+
+TEST(PreferencesPage, PopulationNormsOnReportAreOnUnlessStoredAsZero) {
+    const struct {
+        const char* stored;
+        bool shown;
+    } cases[] = {{"", true}, {"1", true}, {"0", false}, {" 0 ", false}, {"2", true}, {"yes", true}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.stored);
+        WriteSetting(QStringLiteral("uitweaks.ShowPopulationNormsOnReport"),
+                     QString::fromUtf8(row.stored));
+        TfPreferencesPage page;
+        page.Load();
+        auto* check =
+            page.findChild<QCheckBox*>(QStringLiteral("uitweaks.ShowPopulationNormsOnReport"));
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(check->isChecked(), row.shown);
+    }
+    WriteSetting(QStringLiteral("uitweaks.ShowPopulationNormsOnReport"), QString());
 }
 
 TEST(PreferencesPage, ShowsTheMeasurementDefaultsWithinTheModesRanges) {
