@@ -680,13 +680,13 @@ QStringList ReportTextLines(const SymmetryReport& report) {
     for (const SymmetryGroup& group : report.Groups) {
         for (const TMyRepRowSmr& row : group.Rows) {
             const TMyStrQuad& t = row.Texts;
-            lines << joinTabs(QStringList{QStringLiteral("row"), QString::number(group.Number),
+            lines << joinTabs(QStringList{QStringLiteral("row ") + QString::number(group.Number),
                                           t.Tissue, t.Object, t.Posture, t.Place, t.Side, t.State,
                                           AngleText(row.Values.Angle), t.TapTime, t.Interval,
                                           t.Delay} +
                               valueTexts(row.Values));
         }
-        lines << joinTabs(QStringList{QStringLiteral("difference"), QString::number(group.Number),
+        lines << joinTabs(QStringList{QStringLiteral("difference ") + QString::number(group.Number),
                                       QStringLiteral("Difference (%)")} +
                           valueTexts(group.Difference));
     }
@@ -700,14 +700,15 @@ QStringList ReportTextLines(const MultiscanReport& report) {
                        report.Header.Pattern2->Measured});
     for (const TMyRepRowMa& set : report.Sets) {
         const QString id = QString::number(set.RowId);
-        lines << joinTabs(QStringList{QStringLiteral("set"), id} + profileTexts(set.Texts) +
+        lines << joinTabs(QStringList{QStringLiteral("set ") + id} + profileTexts(set.Texts) +
                           QStringList{set.Texts.TapTime, set.Texts.Interval, set.Texts.Delay,
                                       AngleText(set.Mean.Angle), QString::number(set.Count)});
         const std::pair<const char*, const TMyValTriple*> rows[] = {
             {"mean", &set.Mean},     {"sd", &set.StdDev}, {"cv", &set.VarCoef},
             {"median", &set.Median}, {"min", &set.Min},   {"max", &set.Max}};
         for (const auto& [name, values] : rows) {
-            lines << joinTabs(QStringList{QLatin1String(name), id} + valueTexts(*values));
+            lines << joinTabs(QStringList{QLatin1String(name) + QLatin1Char(' ') + id} +
+                              valueTexts(*values));
         }
     }
     QStringList differences{QStringLiteral("difference")};
@@ -725,11 +726,12 @@ QStringList ReportTextLines(const ComparisonReport& report) {
     const std::pair<const char*, const ComparisonRow*> rows[] = {{"reference", &report.Reference},
                                                                  {"current", &report.Current}};
     for (const auto& [name, row] : rows) {
-        lines << joinTabs(QStringList{QLatin1String(name), QString::number(row->ResultId),
-                                      row->Date + QLatin1Char(' ') + row->Time} +
-                          profileTexts(row->Texts) +
-                          QStringList{AngleText(row->Values.Angle), row->Texts.TapTime} +
-                          valueTexts(row->Values));
+        lines << joinTabs(
+            QStringList{QLatin1String(name) + QLatin1Char(' ') + QString::number(row->ResultId),
+                        row->Date + QLatin1Char(' ') + row->Time} +
+            profileTexts(row->Texts) +
+            QStringList{AngleText(row->Values.Angle), row->Texts.TapTime} +
+            valueTexts(row->Values));
     }
     QStringList change{QStringLiteral("change")};
     for (const TMyDecNum& value : report.Change) {
