@@ -42,6 +42,7 @@ QString subjectGroups(qint64 subjectId) {
 
 ReportSubject readSubject(const TMySelectQuery& query) {
     ReportSubject subject;
+    subject.Id = query.Field(QStringLiteral("pat_id")).AsInt64();
     const auto text = [&query](const char* name) {
         return query.Field(QLatin1String(name)).AsString();
     };
@@ -62,7 +63,7 @@ ReportSubject readSubject(const TMySelectQuery& query) {
     subject.Gender = text("pat_gender");
     subject.DominantSide = text("dominant_side");
     subject.Profession = text("pat_profession");
-    subject.Groups = subjectGroups(query.Field(QStringLiteral("pat_id")).AsInt64());
+    subject.Groups = subjectGroups(subject.Id);
     return subject;
 }
 

@@ -78,6 +78,7 @@ QString TapTimeText(double tapTime);
 QString SecondsText(double milliseconds);
 
 struct ReportSubject {
+    qint64 Id = 0;
     QString FirstName;
     QString Surname;
     QString Name;  // display name of the subject

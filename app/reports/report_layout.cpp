@@ -1,6 +1,8 @@
 #include "report_layout.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -594,6 +596,98 @@ bool WriteReportPdf(const ReportDocument& document, const QString& path, QString
         }
         return false;
     }
+    return true;
+}
+
+namespace {
+
+// "PLVXSNAP" and the layout of the stream; a new layout takes a new version.
+constexpr quint64 kSnapshotMagic = 0x504c5658534e4150ULL;
+constexpr quint32 kSnapshotVersion = 1;
+
+}  // namespace
+
+bool WriteReportSnapshot(const ReportDocument& document, const QString& path, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) {
+            *error = file.errorString();
+        }
+        return false;
+    }
+    QDataStream stream(&file);
+    stream.setVersion(QDataStream::Qt_6_4);
+    stream << kSnapshotMagic << kSnapshotVersion << document.Title() << document.logo()
+           << static_cast<quint32>(document.PageCount());
+    for (int i = 0; i < document.PageCount(); ++i) {
+        const ReportPage& page = document.pages()[static_cast<std::size_t>(i)];
+        stream << static_cast<quint32>(page.items.size());
+        for (const PageItem& item : page.items) {
+            stream << static_cast<qint32>(item.kind) << item.rect << item.text
+                   << static_cast<qint32>(item.font) << static_cast<qint32>(item.flags) << item.fill
+                   << item.pen;
+        }
+    }
+    if (stream.status() != QDataStream::Ok || !file.commit()) {
+        if (error) {
+            *error = file.errorString();
+        }
+        return false;
+    }
+    return true;
+}
+
+bool ReadReportSnapshot(const QString& path, ReportDocument* document, QString* error) {
+    QFile file(path);
+    const auto failed = [error](const QString& reason) {
+        if (error) {
+            *error = reason;
+        }
+        return false;
+    };
+    if (!file.open(QIODevice::ReadOnly)) {
+        return failed(file.errorString());
+    }
+    QDataStream stream(&file);
+    stream.setVersion(QDataStream::Qt_6_4);
+    quint64 magic = 0;
+    quint32 version = 0;
+    stream >> magic >> version;
+    if (magic != kSnapshotMagic || version != kSnapshotVersion) {
+        return failed(QStringLiteral("The file is not a report snapshot."));
+    }
+    ReportDocument read;
+    QString title;
+    QImage logo;
+    quint32 pageCount = 0;
+    stream >> title >> logo >> pageCount;
+    read.setTitle(title);
+    read.setLogo(logo);
+    for (quint32 p = 0; p < pageCount && stream.status() == QDataStream::Ok; ++p) {
+        quint32 itemCount = 0;
+        stream >> itemCount;
+        ReportPage page;
+        for (quint32 i = 0; i < itemCount && stream.status() == QDataStream::Ok; ++i) {
+            PageItem item;
+            qint32 kind = 0;
+            qint32 font = 0;
+            qint32 flags = 0;
+            stream >> kind >> item.rect >> item.text >> font >> flags >> item.fill >> item.pen;
+            if (kind < 0 || kind > static_cast<qint32>(PageItem::Kind::Logo) || font < 0 ||
+                font > static_cast<qint32>(ReportFont::TableBold)) {
+                return failed(QStringLiteral("The report snapshot is damaged."));
+            }
+            item.kind = static_cast<PageItem::Kind>(kind);
+            item.font = static_cast<ReportFont>(font);
+            item.flags = flags;
+            page.items.push_back(std::move(item));
+        }
+        read.pages().push_back(std::move(page));
+    }
+    if (stream.status() != QDataStream::Ok) {
+        return failed(QStringLiteral("The report snapshot is damaged."));
+    }
+    *document = std::move(read);
     return true;
 }
 

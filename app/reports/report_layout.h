@@ -48,8 +48,10 @@ public:
     const QString& Title() const { return title_; }
 
     std::vector<ReportPage>& pages() { return pages_; }
+    const std::vector<ReportPage>& pages() const { return pages_; }
     void setLogo(const QImage& logo) { logo_ = logo; }
     void setTitle(const QString& title) { title_ = title; }
+    const QImage& logo() const { return logo_; }
 
 private:
     std::vector<ReportPage> pages_;
@@ -64,6 +66,11 @@ ReportDocument LayOutReport(const ComparisonReport& report);
 // Writes the document as PDF (creator "Palvex3", title "Measurement report",
 // fonts embedded) through a temporary file; false with the reason on failure.
 bool WriteReportPdf(const ReportDocument& document, const QString& path, QString* error);
+// The snapshot of a laid-out report (pages, logo, title) that the preview saves
+// and opens again; false with the reason on failure.
+bool WriteReportSnapshot(const ReportDocument& document, const QString& path, QString* error);
+bool ReadReportSnapshot(const QString& path, ReportDocument* document, QString* error);
+
 // Prints every page on the printer as it is set up.
 bool PrintReport(const ReportDocument& document, QPrinter& printer);
 
