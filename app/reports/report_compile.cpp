@@ -328,4 +328,26 @@ ComparedValues AveragedRowAsShown(SeriesEntry entry) {
             {value("freq"), value("decr"), value("stiff"), value("creap"), value("relax")}};
 }
 
+ReportSamples FindReportSamples() {
+    ReportSamples samples;
+    TMySelectQuery query(QStringLiteral("tulemus"));
+    if (query.Open(FirstReportableSeriesQuery()) && query.Next()) {
+        samples.series = query.Fields().Item(0).AsInt64();
+    }
+    if (query.Open(FirstMultiscanEntriesQuery()) && query.RecordCount() == 2) {
+        query.Next();
+        const SeriesEntry first{query.Fields().Item(0).AsInt64(), query.Fields().Item(1).AsInt64()};
+        query.Next();
+        samples.multiscan = {first,
+                             {query.Fields().Item(0).AsInt64(), query.Fields().Item(1).AsInt64()}};
+    }
+    if (query.Open(FirstComparableResultsQuery()) && query.RecordCount() == 2) {
+        query.Next();
+        const qint64 first = query.Fields().Item(0).AsInt64();
+        query.Next();
+        samples.comparison = {first, query.Fields().Item(0).AsInt64()};
+    }
+    return samples;
+}
+
 }  // namespace palvex

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "report_data.h"
 
@@ -30,6 +32,14 @@ ComparisonReport CompileComparisonReport(const ComparedValues& reference,
 // The values the detailed grid shows for one measurement, and those of the
 // averaged grid for one entry of a series (the average of its valid measurements).
 ComparedValues MeasurementAsShown(qint64 resultId);
+
+// What each report can be shown on in this database, for demonstrations.
+struct ReportSamples {
+    std::optional<qint64> series;
+    std::optional<std::pair<SeriesEntry, SeriesEntry>> multiscan;
+    std::optional<std::pair<qint64, qint64>> comparison;
+};
+ReportSamples FindReportSamples();
 ComparedValues AveragedRowAsShown(SeriesEntry entry);
 
 }  // namespace palvex

@@ -406,11 +406,11 @@ ReportDocument LayOutReport(const SymmetryReport& report) {
 
     const Qt::Alignment number = Qt::AlignRight;
     const std::vector<Column> columns{{QStringLiteral("Tissue"), 0.07},
-                                      {QStringLiteral("Object"), 0.11},
+                                      {QStringLiteral("Object"), 0.105},
                                       {QStringLiteral("Position"), 0.065},
                                       {QStringLiteral("Location"), 0.065},
                                       {QStringLiteral("Side"), 0.075},
-                                      {QStringLiteral("State"), 0.07},
+                                      {QStringLiteral("State"), 0.085},
                                       {QStringLiteral("Angle"), 0.045, number},
                                       {QStringLiteral("Tap time"), 0.055, number},
                                       {QStringLiteral("Interval"), 0.055, number},

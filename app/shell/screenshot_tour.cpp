@@ -10,8 +10,10 @@
 #include <functional>
 
 #include "TMainForm.h"
+#include "TMyPreviewForm.h"
 #include "TfSettingsMenu.h"
 #include "log_message.h"
+#include "report_windows.h"
 
 namespace palvex {
 namespace {
@@ -35,6 +37,25 @@ QWidget* settingsPage(TMainForm& mainForm, TfSettingsMenu::Page page) {
     return menu;
 }
 
+// The preview of each report kind, on the first data of the database that suits it.
+QWidget* reportPreview(TMainForm& form, TReportType type) {
+    const ReportSamples samples = FindReportSamples();
+    switch (type) {
+        case TReportType::Symmetry:
+            return samples.series ? OpenSymmetryReport(&form, *samples.series) : nullptr;
+        case TReportType::Multiscan:
+            return samples.multiscan ? OpenMultiscanReport(&form, samples.multiscan->first,
+                                                           samples.multiscan->second)
+                                     : nullptr;
+        case TReportType::Comparison:
+            return samples.comparison
+                       ? OpenComparisonReport(&form, MeasurementAsShown(samples.comparison->first),
+                                              MeasurementAsShown(samples.comparison->second))
+                       : nullptr;
+    }
+    return nullptr;
+}
+
 // The windows of the program, in the order a user meets them.
 std::vector<TourStop> tourStops() {
     return {
@@ -45,6 +66,12 @@ std::vector<TourStop> tourStops() {
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::Preferences); }},
         {QStringLiteral("SettingsDeletedItems"),
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::DeletedItems); }},
+        {QStringLiteral("ReportPreviewSymmetry"),
+         [](TMainForm& form) { return reportPreview(form, TReportType::Symmetry); }},
+        {QStringLiteral("ReportPreviewMultiscan"),
+         [](TMainForm& form) { return reportPreview(form, TReportType::Multiscan); }},
+        {QStringLiteral("ReportPreviewComparison"),
+         [](TMainForm& form) { return reportPreview(form, TReportType::Comparison); }},
     };
 }
 

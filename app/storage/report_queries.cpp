@@ -106,6 +106,33 @@ QString EntryAverageQuery() {
         "and s.kustutatud is null");
 }
 
+QString FirstReportableSeriesQuery() {
+    return QStringLiteral(
+        "select t.m66detud_pattern from tulemus t join m66detud_pattern s "
+        "on s.m66detud_pattern_id = t.m66detud_pattern where s.kustutatud is null "
+        "and t.kehtiv = 1 order by s.esimenetulemus, t.m66detud_pattern limit 1");
+}
+
+QString FirstMultiscanEntriesQuery() {
+    return QStringLiteral(
+        "select t.m66detud_pattern, t.profiil_patternis from tulemus t "
+        "join m66detud_pattern s on s.m66detud_pattern_id = t.m66detud_pattern "
+        "join pattern_protokollis ptp on ptp.pattern_protokollis_id = s.pattern_protokollis "
+        "join pattern pt on pt.pattern_id = ptp.pattern "
+        "where s.kustutatud is null and pt.kordsus <> 0 "
+        "group by t.m66detud_pattern, t.profiil_patternis "
+        "order by min(t.aeg) limit 2");
+}
+
+QString FirstComparableResultsQuery() {
+    return QStringLiteral(
+        "select t.tulemus_id from tulemus t join m66detud_pattern s "
+        "on s.m66detud_pattern_id = t.m66detud_pattern where s.kustutatud is null "
+        "and t.kehtiv = 1 and t.profiil_patternis = (select t2.profiil_patternis from tulemus t2 "
+        "where t2.kehtiv = 1 group by t2.profiil_patternis having count(*) > 1 "
+        "order by min(t2.aeg) limit 1) order by t.aeg limit 2");
+}
+
 QString SubjectGroupNamesQuery() {
     return QStringLiteral(
         "select g.nimetus from patsient_grupis pg join patsientidegrupp g "

@@ -37,6 +37,14 @@ QString ComparisonReportQuery();
 // series key, entry key.
 QString EntryAverageQuery();
 
+// Samples for showing each report: the first live series with a valid
+// measurement (m66detud_pattern); the first two (series, entry) pairs of
+// multiscan patterns with measurements (m66detud_pattern, profiil_patternis);
+// the first two valid measurements of one entry (tulemus_id). No values.
+QString FirstReportableSeriesQuery();
+QString FirstMultiscanEntriesQuery();
+QString FirstComparableResultsQuery();
+
 // The names of a subject's groups (nimetus), in name order. Value: the subject key.
 QString SubjectGroupNamesQuery();
 
