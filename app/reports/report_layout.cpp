@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -13,6 +14,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <functional>
 
@@ -736,9 +738,15 @@ QImage BuiltInReportLogo() {
     return logo;
 }
 
+QString ReportLogoPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/ReportLogo.bmp");
+}
+
 QImage ReportLogo() {
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/ReportLogo.bmp");
+    const QString path = ReportLogoPath();
     if (!QFileInfo::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
         if (!BuiltInReportLogo().save(path, "BMP")) {
             LogReport(QStringLiteral("Could not write the report logo ") + path);
             return BuiltInReportLogo();

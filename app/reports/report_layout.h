@@ -74,7 +74,10 @@ bool ReadReportSnapshot(const QString& path, ReportDocument* document, QString* 
 // Prints every page on the printer as it is set up.
 bool PrintReport(const ReportDocument& document, QPrinter& printer);
 
-// "ReportLogo.bmp" of the program's folder; written from the built-in logo when missing.
+// "ReportLogo.bmp" in the user's data folder (the program's folder may not be
+// writable), where the settings page keeps an uploaded logo.
+QString ReportLogoPath();
+// The logo file; written from the built-in logo first when missing.
 QImage ReportLogo();
 QImage BuiltInReportLogo();
 

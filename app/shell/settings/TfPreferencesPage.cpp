@@ -10,14 +10,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "log_message.h"
 #include "preferences_values.h"
+#include "report_layout.h"
 #include "settings.h"
 
 using namespace palvex;
@@ -42,18 +41,6 @@ void addRow(QWidget* group, QWidget* left, QWidget* right) {
     row->addWidget(left);
     row->addWidget(right);
     static_cast<QVBoxLayout*>(group->layout())->addLayout(row);
-}
-
-QImage builtInLogo() {
-    QImage logo(400, 120, QImage::Format_RGB32);
-    logo.fill(Qt::white);
-    QPainter painter(&logo);
-    painter.setPen(QColor(0x1f, 0x4e, 0x79));
-    QFont font = painter.font();
-    font.setPixelSize(48);
-    painter.setFont(font);
-    painter.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("PalvexPRO"));
-    return logo;
 }
 
 }  // namespace
@@ -282,8 +269,7 @@ void TfPreferencesPage::LoadDefaults() {
 }
 
 QString TfPreferencesPage::LogoPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/ReportLogo.bmp");
+    return ReportLogoPath();
 }
 
 void TfPreferencesPage::showLogo() {
@@ -309,6 +295,6 @@ bool TfPreferencesPage::UploadLogo(const QString& pictureFile) {
 
 void TfPreferencesPage::DefaultLogo() {
     QDir().mkpath(QFileInfo(LogoPath()).absolutePath());
-    builtInLogo().save(LogoPath(), "BMP");
+    BuiltInReportLogo().save(LogoPath(), "BMP");
     showLogo();
 }

@@ -181,13 +181,13 @@ TEST_F(ReportPreview, NoteKeepsAChangedDescriptionAsNewProperties) {
         EXPECT_EQ(test::queryRows(path_, countRows).at(0).at(0).toInt(), before + row.newRows);
     }
     // The new row keeps the other properties, the dominant side too.
-    EXPECT_EQ(test::queryRows(path_,
-                              "select kaal, pikkus, BMI, profesioon, dominantside, kirjeldus "
-                              "from patsiendiomadused where patsient = 300 order by sisestatud "
-                              "desc limit 1")
-                  .at(0),
-              QStringList(
-                  {"82", "180", "25.3", "Physiotherapist", "2", "Calf cramps after running"}));
+    EXPECT_EQ(
+        test::queryRows(path_,
+                        "select kaal, pikkus, BMI, profesioon, dominantside, kirjeldus "
+                        "from patsiendiomadused where patsient = 300 order by sisestatud "
+                        "desc limit 1")
+            .at(0),
+        QStringList({"82", "180", "25.3", "Physiotherapist", "2", "Calf cramps after running"}));
 }
 
 }  // namespace

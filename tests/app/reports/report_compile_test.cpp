@@ -1,5 +1,8 @@
 // Reports compiled from the fixture database (data/report_fixture.sql, whose
 // comment tells what each series holds) and their printed lines and pages.
+#include <QFile>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include "RecordingSink.h"
@@ -140,6 +143,24 @@ TEST_F(ReportDatabase, PagesCarryHeaderFooterAndTheNote) {
     ASSERT_EQ(document.PageCount(), 2);
     EXPECT_TRUE(document.PageTexts(1).contains("Symmetry Report"));
     EXPECT_TRUE(document.PageTexts(1).contains("Page 2 of 2"));
+}
+
+}  // namespace
+}  // namespace palvex
+
+namespace palvex {
+namespace {
+
+TEST(ReportLogo, MissingFileIsWrittenFromTheBuiltInLogoAndAReplacedOneIsUsed) {
+    QFile::remove(ReportLogoPath());
+    EXPECT_EQ(ReportLogo().size(), BuiltInReportLogo().size());
+    EXPECT_TRUE(QFile::exists(ReportLogoPath()));
+
+    QImage own(300, 90, QImage::Format_RGB32);
+    own.fill(Qt::darkGreen);
+    ASSERT_TRUE(own.save(ReportLogoPath(), "BMP"));
+    EXPECT_EQ(ReportLogo().size(), QSize(300, 90));
+    QFile::remove(ReportLogoPath());
 }
 
 }  // namespace
