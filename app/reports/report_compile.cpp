@@ -222,13 +222,15 @@ MultiscanReport CompileMultiscanReport(SeriesEntry a, SeriesEntry b, const QStri
         QStringLiteral("Failed to successfully load the first measurings set from the database!");
     const QString secondFailed =
         QStringLiteral("Failed to successfully load the second measurings set from the database!");
-    if (!query.Open(MultiscanReportQuery(), {a.Series, a.Entry, b.Series, b.Entry}) ||
+    if (!query.Open(MultiscanReportQuery(),
+                    {a.Series, a.Entry, b.Series, b.Entry, b.Series, b.Entry}) ||
         query.RecordCount() < 2) {
         const QString message = query.RecordCount() == 1 ? secondFailed : firstFailed;
         LogReport(message);
         throw EMyRepError(message);
     }
-    // The query orders its two rows by their first measurement.
+    // The query orders its two rows by their first measurement; on a tie the
+    // second pair given is set 1.
     MultiscanReport report;
     std::array<TMeasureList, 2> lists;
     for (int set = 0; set < 2; ++set) {

@@ -29,6 +29,8 @@ TMyPreviewForm* openReport(QWidget* parent, Compile compile) {
             }
             report.Header.Note = CompleteNote(note);
         }
+        LogReport(QStringLiteral("Executing a ") + report.Header.Title() +
+                  QStringLiteral(" Report"));
         auto* preview = new TMyPreviewForm(LayOutReport(report), parent);
         preview->setAttribute(Qt::WA_DeleteOnClose);
         preview->setWindowModality(Qt::WindowModal);

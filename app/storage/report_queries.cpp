@@ -81,7 +81,8 @@ QString MultiscanReportQuery() {
                "pp.profiil_patternis_id = ?) or (s.m66detud_pattern_id = ? and "
                "pp.profiil_patternis_id = ?)) "
                "group by s.m66detud_pattern_id, pp.profiil_patternis_id "
-               "order by first_result");
+               "order by first_result, (s.m66detud_pattern_id = ? and "
+               "pp.profiil_patternis_id = ?) desc");
 }
 
 QString ComparisonReportQuery() {

@@ -21,8 +21,9 @@ QString SymmetryReportQuery();
 // One row per (series, entry) of the two pairs given, with the words materjal,
 // lihas, kehapool, seisund, asukoht, asend, the entry's interval and delay,
 // m66detud_pattern_id, profiil_patternis_id, the minimum taptime and
-// first_result (the earliest measurement of that entry). Values: series and
-// entry of the first pair, series and entry of the second.
+// first_result (the earliest measurement of that entry), ordered by
+// first_result, the second pair first when both started at the same time.
+// Values: series and entry of the first pair, of the second, of the second again.
 QString MultiscanReportQuery();
 
 // One measurement with its words (materjal, lihas, kehapool, seisund, asukoht,

@@ -107,6 +107,13 @@ TEST_F(ReportDatabase, MultiscanSetsInTimeOrderWithStudentVerdicts) {
     }
 }
 
+TEST_F(ReportDatabase, MultiscanSetsStartedTogetherTakeTheSecondGivenAsSetOne) {
+    test::execSql(path_, "update tulemus set aeg = '2026-03-02 09:00:01' where tulemus_id = 440");
+    const MultiscanReport report = CompileMultiscanReport({410, 350}, {411, 350}, {});
+    EXPECT_EQ(report.Sets[0].Mean.Values[0].Text(), "16.4");
+    EXPECT_EQ(report.Sets[1].Mean.Values[0].Text(), "15.4");
+}
+
 TEST_F(ReportDatabase, MultiscanWithAMissingSetIsAReportError) {
     EXPECT_THROW(CompileMultiscanReport({410, 350}, {999, 350}, {}), EMyRepError);
 }
