@@ -411,7 +411,7 @@ ReportDocument LayOutReport(const SymmetryReport& report) {
                                       {QStringLiteral("Object"), 0.105},
                                       {QStringLiteral("Position"), 0.065},
                                       {QStringLiteral("Location"), 0.065},
-                                      {QStringLiteral("Side"), 0.075},
+                                      {QStringLiteral("Side"), 0.09},
                                       {QStringLiteral("State"), 0.085},
                                       {QStringLiteral("Angle"), 0.045, number},
                                       {QStringLiteral("Tap time"), 0.055, number},
