@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "TMainForm.h"
+#include "TMyPreviewForm.h"
 #include "TPersonNote.h"
 #include "TfExportSetName.h"
 #include "TfMergePersons.h"
@@ -19,6 +20,7 @@
 #include "TfSettingsMenu.h"
 #include "log_message.h"
 #include "person_store.h"
+#include "report_windows.h"
 
 namespace palvex {
 namespace {
@@ -71,6 +73,25 @@ QWidget* mergeWarning(TMainForm& form) {
     // Closing the warning cancels the merge and closes the merge window too.
     merge->NextAction()->trigger();
     return merge->Warning();
+}
+
+// The preview of each report kind, on the first data of the database that suits it.
+QWidget* reportPreview(TMainForm& form, TReportType type) {
+    const ReportSamples samples = FindReportSamples();
+    switch (type) {
+        case TReportType::Symmetry:
+            return samples.series ? OpenSymmetryReport(&form, *samples.series) : nullptr;
+        case TReportType::Multiscan:
+            return samples.multiscan ? OpenMultiscanReport(&form, samples.multiscan->first,
+                                                           samples.multiscan->second)
+                                     : nullptr;
+        case TReportType::Comparison:
+            return samples.comparison
+                       ? OpenComparisonReport(&form, MeasurementAsShown(samples.comparison->first),
+                                              MeasurementAsShown(samples.comparison->second))
+                       : nullptr;
+    }
+    return nullptr;
 }
 
 // The windows of the program, in the order a user meets them.
@@ -126,6 +147,12 @@ std::vector<TourStop> tourStops() {
              name->SetName(QStringLiteral("Athletes"));
              return name;
          }},
+        {QStringLiteral("ReportPreviewSymmetry"),
+         [](TMainForm& form) { return reportPreview(form, TReportType::Symmetry); }},
+        {QStringLiteral("ReportPreviewMultiscan"),
+         [](TMainForm& form) { return reportPreview(form, TReportType::Multiscan); }},
+        {QStringLiteral("ReportPreviewComparison"),
+         [](TMainForm& form) { return reportPreview(form, TReportType::Comparison); }},
     };
 }
 

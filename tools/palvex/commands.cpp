@@ -8,6 +8,10 @@ std::span<const Command> Commands() {
         {"settings", "settings get KEY | settings set KEY VALUE", runSettings},
         {"bench", "bench FOLDER [ROWS]   (inserts through the query layer and the sqlite3 shell)",
          runBench},
+        {"report",
+         "report symmetry|multiscan|comparison --db FILE ... [--note TEXT] [--text] [--pdf "
+         "OUT.pdf]",
+         runReport},
     };
     return commands;
 }

@@ -2,7 +2,7 @@
 //   palvex [--settings FILE] COMMAND ARGUMENTS...
 // Global options come before the command; everything after the command's name
 // belongs to the command.
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include "cli_output.h"
 #include "commands.h"
@@ -27,7 +27,12 @@ void printHelp(QTextStream& stream) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // Reports are painted with fonts, which need a GUI application; the tool
+    // never shows a window, so it runs on the offscreen platform unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Velorantis"));
     QCoreApplication::setApplicationName(QStringLiteral("PalvexPRO"));
 

@@ -10,15 +10,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "log_message.h"
 #include "preferences_values.h"
+#include "report_layout.h"
 #include "settings.h"
 #include "settings_keys.h"
 
@@ -38,18 +37,6 @@ void addRow(QWidget* group, QWidget* left, QWidget* right) {
     row->addWidget(left);
     row->addWidget(right);
     static_cast<QVBoxLayout*>(group->layout())->addLayout(row);
-}
-
-QImage builtInLogo() {
-    QImage logo(400, 120, QImage::Format_RGB32);
-    logo.fill(Qt::white);
-    QPainter painter(&logo);
-    painter.setPen(QColor(0x1f, 0x4e, 0x79));
-    QFont font = painter.font();
-    font.setPixelSize(48);
-    painter.setFont(font);
-    painter.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("PalvexPRO"));
-    return logo;
 }
 
 }  // namespace
@@ -289,8 +276,7 @@ void TfPreferencesPage::LoadDefaults() {
 }
 
 QString TfPreferencesPage::LogoPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/ReportLogo.bmp");
+    return ReportLogoPath();
 }
 
 void TfPreferencesPage::showLogo() {
@@ -312,7 +298,7 @@ bool TfPreferencesPage::UploadLogo(const QString& pictureFile) {
 }
 
 bool TfPreferencesPage::DefaultLogo() {
-    return storeLogo(builtInLogo());
+    return storeLogo(BuiltInReportLogo());
 }
 
 bool TfPreferencesPage::storeLogo(const QImage& picture) {

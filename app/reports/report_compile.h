@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "report_data.h"
+
+// Compiles the reports from the program's database connection. Each throws
+// EMyRepError with a message for the user when the report cannot be made.
+namespace palvex {
+
+// One entry of one measured series.
+struct SeriesEntry {
+    qint64 Series = 0;
+    qint64 Entry = 0;  // profiil_patternis key
+};
+
+// A measurement as the results grid shows it: its key and its five values
+// (frequency, decrement, stiffness, creep, relaxation).
+struct ComparedValues {
+    qint64 ResultId = 0;
+    std::array<double, 5> Values{};
+};
+
+SymmetryReport CompileSymmetryReport(qint64 seriesId, const QString& note);
+// Set 1 is the set measured first, whatever the order of a and b.
+MultiscanReport CompileMultiscanReport(SeriesEntry a, SeriesEntry b, const QString& note);
+ComparisonReport CompileComparisonReport(const ComparedValues& reference,
+                                         const ComparedValues& current, const QString& note);
+
+// The values the detailed grid shows for one measurement, and those of the
+// averaged grid for one entry of a series (the average of its valid measurements).
+ComparedValues MeasurementAsShown(qint64 resultId);
+
+// What each report can be shown on in this database, for demonstrations.
+struct ReportSamples {
+    std::optional<qint64> series;
+    std::optional<std::pair<SeriesEntry, SeriesEntry>> multiscan;
+    std::optional<std::pair<qint64, qint64>> comparison;
+};
+ReportSamples FindReportSamples();
+ComparedValues AveragedRowAsShown(SeriesEntry entry);
+
+}  // namespace palvex
