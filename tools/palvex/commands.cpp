@@ -8,6 +8,7 @@ std::span<const Command> Commands() {
         {"settings", "settings get KEY | settings set KEY VALUE", runSettings},
         {"bench", "bench FOLDER [ROWS]   (inserts through the query layer and the sqlite3 shell)",
          runBench},
+        {"accel", "accel --db FILE --result KEY --out FILE.csv", runAccel},
     };
     return commands;
 }
