@@ -44,11 +44,13 @@ std::optional<ResultExportDetails> LoadResultExportDetails(qint64 resultId) {
         "mg.nimetus as tissue, l.nimetus as object, kp.valimine_vaartus as side_word, "
         "se.valimine_vaartus as state_word, av.valimine_vaartus as posture_word, "
         "ak.valimine_vaartus as place_word, t.sagedus, t.jaikus, t.dekrement, t.loogastus, "
-        "t.roomavus, t.kestvus, t.probemass, t.temperature "
+        "t.roomavus, t.kestvus, t.probemass, t.temperature, m.regnr "
         "from tulemus t "
         "join m66detud_pattern s on s.m66detud_pattern_id = t.m66detud_pattern "
         "join pattern_protokollis ptp on ptp.pattern_protokollis_id = s.pattern_protokollis "
         "join pattern pt on pt.pattern_id = ptp.pattern "
+        "left join protokoll pr on pr.protokoll_id = ptp.protokoll "
+        "left join myomeeter m on m.myomeeter_id = pr.myomeeter "
         "join patsient_protokollis pap on pap.patsient_protokollis_id = s.patsient_protokollis "
         "join patsiendiomadused po on po.patsiendiomadused_id = pap.patsiendiomadused "
         "join patsient pa on pa.patsient_id = po.patsient "
@@ -101,6 +103,7 @@ std::optional<ResultExportDetails> LoadResultExportDetails(qint64 resultId) {
     details.duration = query.Field(QStringLiteral("kestvus")).AsInt64();
     details.probeMass = query.Field(QStringLiteral("probemass")).AsInt64();
     details.temperature = number("temperature");
+    details.deviceSerial = text("regnr");
     return details;
 }
 

@@ -52,6 +52,7 @@ struct ResultExportDetails {
     qint64 duration = 0;  // kestvus
     qint64 probeMass = 0;
     double temperature = 0;
+    QString deviceSerial;  // regnr of the protocol's device
 };
 
 // Nullopt when the result does not exist or its series is deleted.

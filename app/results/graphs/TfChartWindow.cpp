@@ -37,6 +37,7 @@ TfChartWindow::TfChartWindow(const QString& formName, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     view_->setRenderHint(QPainter::Antialiasing);
+    view_->setMinimumSize(420, 280);
     footer_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     footer_->setContentsMargins(8, 2, 8, 6);
     auto* pictureLayout = new QVBoxLayout(picture_);
@@ -74,7 +75,7 @@ TfChartWindow::TfChartWindow(const QString& formName, QWidget* parent)
     layout->addWidget(picture_, 1);
 
     connect(chart_, &QChart::plotAreaChanged, this, &TfChartWindow::placeMarks);
-    resize(800, 560);
+    resize(sizeHint());
 }
 
 QString TfChartWindow::FooterText() const {

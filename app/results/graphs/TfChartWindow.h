@@ -25,6 +25,7 @@ class TfChartWindow : public QWidget {
 public:
     TfChartWindow(const QString& formName, QWidget* parent = nullptr);
 
+    QSize sizeHint() const override { return {820, 600}; }
     QChart* Chart() const { return chart_; }
     QChartView* ChartView() const { return view_; }
     QString FooterText() const;

@@ -47,12 +47,13 @@ TfEstimationGraph::TfEstimationGraph(std::shared_ptr<TMeasureList> list, const Q
                               const EstimationGroup& contracted, const EstimationGroup& relaxed) {
         auto* series = new QLineSeries(this);
         series->setName(name);
-        series->setColor(colour);
         series->setPointsVisible(true);
         const std::vector<QPointF> points = {{contracted.decrementMean, contracted.frequencyMean},
                                              {relaxed.decrementMean, relaxed.frequencyMean}};
         series->replace(QList<QPointF>(points.begin(), points.end()));
         chart->addSeries(series);
+        // After adding: the chart's theme colours every series it is given.
+        series->setColor(colour);
         series->attachAxis(decrementAxis_);
         series->attachAxis(frequencyAxis_);
         AddMarks(series, points, {contracted.code, relaxed.code});
@@ -68,13 +69,13 @@ TfEstimationGraph::TfEstimationGraph(std::shared_ptr<TMeasureList> list, const Q
         const double top = group.frequencyMean + group.frequencySd;
         auto* rectangle = new QLineSeries(this);
         rectangle->setName(group.sdTitle);
+        rectangle->replace(QList<QPointF>{
+            {left, bottom}, {right, bottom}, {right, top}, {left, top}, {left, bottom}});
+        chart->addSeries(rectangle);
         QPen pen(kRectangleColours[i]);
         pen.setStyle(Qt::DashLine);
         pen.setWidth(1);
         rectangle->setPen(pen);
-        rectangle->replace(QList<QPointF>{
-            {left, bottom}, {right, bottom}, {right, top}, {left, top}, {left, bottom}});
-        chart->addSeries(rectangle);
         rectangle->attachAxis(decrementAxis_);
         rectangle->attachAxis(frequencyAxis_);
     }

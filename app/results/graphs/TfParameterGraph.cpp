@@ -65,7 +65,6 @@ TfParameterGraph::TfParameterGraph(GraphParameter kind, std::shared_ptr<TMeasure
     for (std::size_t s = 0; s < series_.size(); ++s) {
         auto* series = new QLineSeries(this);
         series->setName(styles[s].title);
-        series->setColor(styles[s].color);
         series->setPointsVisible(true);
         QList<QPointF> points;
         std::vector<QPointF> marked;
@@ -77,6 +76,8 @@ TfParameterGraph::TfParameterGraph(GraphParameter kind, std::shared_ptr<TMeasure
         }
         series->replace(points);
         chart->addSeries(series);
+        // After adding: the chart's theme colours every series it is given.
+        series->setColor(styles[s].color);
         series->attachAxis(bottom);
         series->attachAxis(valueAxis_);
         series->setVisible(model.active[s]);

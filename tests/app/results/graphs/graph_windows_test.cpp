@@ -98,6 +98,7 @@ TEST(ParameterGraphWindow, RealTimeGraphShowsTheUsedSeriesAndTheFooter) {
     EXPECT_EQ(visibleSeries(window.Chart()), QStringList({"Left-Relaxed", "Right-Relaxed"}));
     EXPECT_EQ(window.Series(0)->count(), 2);
     EXPECT_EQ(window.Series(0)->color(), QColor(Qt::red));
+    EXPECT_EQ(window.Series(3)->color(), QColor(Qt::black));
     EXPECT_EQ(window.MarkCount(), 0);
     EXPECT_EQ(window.FooterText(), QStringLiteral("Name:  Mari Maasikas\nObject: Longis Cap "
                                                   "[Sitting, Superior]\nFrom:   05.01.2026 10:00 "
