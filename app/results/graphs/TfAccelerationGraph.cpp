@@ -10,6 +10,12 @@
 
 using namespace palvex;
 
+namespace {
+
+constexpr double kTimeTickMs = 50;
+
+}  // namespace
+
 TfAccelerationGraph::TfAccelerationGraph(const AccelerationGraphRequest& request, QWidget* parent)
     : TfChartWindow(QStringLiteral("FAccelerationGraph"), parent), signal_(new QLineSeries(this)) {
     setWindowTitle(QStringLiteral("Acceleration signal"));
@@ -39,8 +45,10 @@ TfAccelerationGraph::TfAccelerationGraph(const AccelerationGraphRequest& request
                                 [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
         const double margin = std::max(1.0, (highest->y() - lowest->y()) * 0.05);
         timeAxis->setRange(points.front().x(), points.back().x());
+        timeAxis->setTickType(QValueAxis::TicksDynamic);
+        timeAxis->setTickAnchor(0);
+        timeAxis->setTickInterval(kTimeTickMs);
         valueAxis->setRange(lowest->y() - margin, highest->y() + margin);
-        timeAxis->applyNiceNumbers();
         valueAxis->applyNiceNumbers();
     }
     SetFooter(AccelerationFooter(request), true);
