@@ -8,22 +8,11 @@
 namespace palvex {
 namespace {
 
-using test::makeMeasureList;
-
-std::shared_ptr<TMeasureList> fourGroups() {
-    return makeMeasureList({
-        {"2026-01-05 10:00:00", bLeft, msRelaxed, 1.0, 14},
-        {"2026-01-05 10:01:00", bLeft, msRelaxed, 1.2, 16},
-        {"2026-01-05 10:02:00", bLeft, msContracted, 1.5, 20},
-        {"2026-01-05 10:03:00", bRight, msRelaxed, 1.1, 15},
-        {"2026-01-05 10:04:00", bRight, msContracted, 1.6, 22},
-        {"2026-01-05 10:05:00", bRight, msContracted, 1.8, 24},
-        {"2026-01-05 10:06:00", bCenter, msRelaxed, 9.0, 90},  // not counted
-    });
-}
+using test::makeFourGroupList;
 
 TEST(EstimationGraph, GroupsMeansAndSpreads) {
-    const EstimationGraphModel model = BuildEstimationGraph(*fourGroups(), QStringLiteral("Mari"));
+    const EstimationGraphModel model =
+        BuildEstimationGraph(*makeFourGroupList(), QStringLiteral("Mari"));
     const struct {
         EstimationGroupIndex index;
         const char* code;
@@ -66,7 +55,8 @@ TEST(EstimationGraph, GroupsMeansAndSpreads) {
 
 TEST(EstimationGraph, ManualFrequencyAxisComesFromTheSettings) {
     WriteSetting(QStringLiteral("uitweaks.EstimationGraphAxisAutomatic"), QStringLiteral("0"));
-    const EstimationGraphModel model = BuildEstimationGraph(*fourGroups(), QStringLiteral("Mari"));
+    const EstimationGraphModel model =
+        BuildEstimationGraph(*makeFourGroupList(), QStringLiteral("Mari"));
     WriteSetting(QStringLiteral("uitweaks.EstimationGraphAxisAutomatic"), QStringLiteral("1"));
     EXPECT_DOUBLE_EQ(model.frequencyRange.min, 10);
     EXPECT_DOUBLE_EQ(model.frequencyRange.max, 30);

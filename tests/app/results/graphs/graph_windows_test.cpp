@@ -147,13 +147,7 @@ TEST(ParameterGraphWindow, WindowsOfOneCommandShareTheList) {
 }
 
 TEST(EstimationGraphWindow, ShowsMeansRectanglesAndFooter) {
-    auto list = makeMeasureList({
-        {"2026-01-05 10:00:00", bLeft, msRelaxed, 1.0, 14},
-        {"2026-01-05 10:01:00", bLeft, msContracted, 1.5, 20},
-        {"2026-01-05 10:02:00", bRight, msRelaxed, 1.1, 15},
-        {"2026-01-05 10:03:00", bRight, msContracted, 1.6, 22},
-    });
-    TfEstimationGraph window(list, QStringLiteral("Mari"));
+    TfEstimationGraph window(test::makeFourGroupList(), QStringLiteral("Mari"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Estimation graph"));
     EXPECT_EQ(window.Chart()->title(), QStringLiteral("         Estimation graph"));
     EXPECT_EQ(visibleSeries(window.Chart()),

@@ -39,4 +39,18 @@ inline std::shared_ptr<TMeasureList> makeMeasureList(std::initializer_list<Measu
     return list;
 }
 
+// Both sides relaxed and contracted, one side measured twice in a state, and a
+// centre measurement that the estimation leaves out.
+inline std::shared_ptr<TMeasureList> makeFourGroupList() {
+    return makeMeasureList({
+        {"2026-01-05 10:00:00", bLeft, msRelaxed, 1.0, 14},
+        {"2026-01-05 10:01:00", bLeft, msRelaxed, 1.2, 16},
+        {"2026-01-05 10:02:00", bLeft, msContracted, 1.5, 20},
+        {"2026-01-05 10:03:00", bRight, msRelaxed, 1.1, 15},
+        {"2026-01-05 10:04:00", bRight, msContracted, 1.6, 22},
+        {"2026-01-05 10:05:00", bRight, msContracted, 1.8, 24},
+        {"2026-01-05 10:06:00", bCenter, msRelaxed, 9.0, 90},
+    });
+}
+
 }  // namespace palvex::test
