@@ -1,10 +1,14 @@
 // The graph windows offscreen: titles, series, footers, the properties dialog
 // and the sharing of the measure list.
+#include <QApplication>
 #include <QChart>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateTimeAxis>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLineSeries>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QValueAxis>
@@ -186,6 +190,16 @@ TEST(AccelerationGraphWindow, DrawsTheStoredSignalAndSavesAJpeg) {
     QString error;
     ASSERT_TRUE(window->SaveChartTo(picture, &error)) << error.toStdString();
     EXPECT_EQ(QImageReader(picture).format(), QByteArray("jpeg"));
+
+    QApplication::clipboard()->clear();
+    window->CopyAction()->trigger();
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("signal.pdf")));
+    window->PrintChart(printer);
+    EXPECT_GT(QFileInfo(printer.outputFileName()).size(), 0);
     window->close();
     PalvexDBConn = nullptr;
 }
