@@ -8,9 +8,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineSeries>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QValueAxis>
 
 #include <gtest/gtest.h>
@@ -148,6 +151,30 @@ TEST(ParameterGraphWindow, WindowsOfOneCommandShareTheList) {
     windows[2]->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.expired());
+}
+
+// Answers the "Measuring graph" dialog once it runs modally.
+void answerGraphProperties(bool ok) {
+    QTimer::singleShot(0, [ok] {
+        auto* dialog = qobject_cast<TfGraphProperties*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        ok ? dialog->OkButton()->click() : dialog->reject();
+    });
+}
+
+TEST(ParameterGraphWindow, GraphCommandAsksFirstAndOpensTheTickedParameters) {
+    QMdiArea area;
+    answerGraphProperties(false);
+    OpenParameterGraphs(&area, weekOfMeasurements(), QStringLiteral("Mari"));
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+
+    answerGraphProperties(true);
+    OpenParameterGraphs(&area, weekOfMeasurements(), QStringLiteral("Mari"));
+    QStringList titles;
+    for (const QMdiSubWindow* sub : area.subWindowList(QMdiArea::CreationOrder)) {
+        titles << sub->widget()->windowTitle();
+    }
+    EXPECT_EQ(titles, QStringList({"Frequency - Mari", "Stiffness - Mari", "Decrement - Mari"}));
 }
 
 TEST(EstimationGraphWindow, ShowsMeansRectanglesAndFooter) {
