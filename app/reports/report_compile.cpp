@@ -224,7 +224,7 @@ MultiscanReport CompileMultiscanReport(SeriesEntry a, SeriesEntry b, const QStri
     const QString secondFailed =
         QStringLiteral("Failed to successfully load the second measurings set from the database!");
     if (!query.Open(MultiscanReportQuery(),
-                    {a.Series, a.Entry, b.Series, b.Entry, b.Series, b.Entry}) ||
+                    {a.seriesId, a.entryId, b.seriesId, b.entryId, b.seriesId, b.entryId}) ||
         query.RecordCount() < 2) {
         const QString message = query.RecordCount() == 1 ? secondFailed : firstFailed;
         LogReport(message);
@@ -318,11 +318,11 @@ ComparedValues MeasurementAsShown(qint64 resultId) {
 
 ComparedValues AveragedRowAsShown(SeriesEntry entry) {
     TMySelectQuery query(QStringLiteral("tulemus"));
-    if (!query.Open(EntryAverageQuery(), {entry.Series, entry.Entry, entry.Series, entry.Entry}) ||
+    if (!query.Open(EntryAverageQuery(), {entry.seriesId, entry.entryId, entry.seriesId, entry.entryId}) ||
         !query.Next() || query.Field(QStringLiteral("tulemus_id")).IsNull()) {
         throw EMyRepError(QStringLiteral("The series entry %1:%2 has no valid measurements.")
-                              .arg(entry.Series)
-                              .arg(entry.Entry));
+                              .arg(entry.seriesId)
+                              .arg(entry.entryId));
     }
     const auto value = [&query](const char* name) {
         return query.Field(QLatin1String(name)).AsFloat();

@@ -5,16 +5,11 @@
 #include <utility>
 
 #include "report_data.h"
+#include "series_entry.h"
 
 // Compiles the reports from the program's database connection. Each throws
 // EMyRepError with a message for the user when the report cannot be made.
 namespace palvex {
-
-// One entry of one measured series.
-struct SeriesEntry {
-    qint64 Series = 0;
-    qint64 Entry = 0;  // profiil_patternis key
-};
 
 // A measurement as the results grid shows it: its key and its five values
 // (frequency, decrement, stiffness, creep, relaxation).

@@ -11,14 +11,22 @@
 #include <functional>
 
 #include "TMainForm.h"
+#include "TMeasureList.h"
 #include "TMyPreviewForm.h"
 #include "TPersonNote.h"
+#include "TfAccelerationGraph.h"
+#include "TfEstimationGraph.h"
 #include "TfExportSetName.h"
 #include "TfMergePersons.h"
+#include "TfParameterGraph.h"
 #include "TfPerson.h"
 #include "TfPersonGroups.h"
 #include "TfSettingsMenu.h"
+#include "graph_examples.h"
+#include "graph_points.h"
+#include "graph_windows.h"
 #include "log_message.h"
+#include "number_format.h"
 #include "person_store.h"
 #include "report_windows.h"
 
@@ -94,6 +102,67 @@ QWidget* reportPreview(TMainForm& form, TReportType type) {
     return nullptr;
 }
 
+// The measurements of the first profile the graph can show, in time order.
+std::shared_ptr<TMeasureList> profileMeasurements(bool bothSidesAndStates, QString* subjectName) {
+    const auto found = FirstProfileMeasurements(bothSidesAndStates);
+    if (!found || found->entries.empty()) {
+        return nullptr;
+    }
+    auto list = std::make_shared<TMeasureList>();
+    bool first = true;
+    for (const SeriesEntry& entry : found->entries) {
+        list->LoadSeries(first, entry.entryId, entry.seriesId);
+        first = false;
+    }
+    *subjectName = found->subjectName;
+    return list->Count() > 0 ? list : nullptr;
+}
+
+QWidget* parameterGraph(TMainForm& form) {
+    QString subject;
+    auto list = profileMeasurements(false, &subject);
+    if (!list) {
+        return nullptr;
+    }
+    GraphChoice choice;
+    choice.stiffness = true;
+    choice.realTime = ReadGraphChoice().realTime;
+    return OpenParameterGraphWindows(form.MdiArea(), std::move(list), subject, choice).front();
+}
+
+QWidget* estimationGraph(TMainForm& form) {
+    QString subject;
+    auto list = profileMeasurements(true, &subject);
+    return list ? OpenEstimationGraph(form.MdiArea(), std::move(list), subject) : nullptr;
+}
+
+// The footer texts as the results browser builds them from the result's row.
+QWidget* accelerationGraph(TMainForm& form) {
+    const auto resultId = FirstResultWithGraph();
+    const auto details = resultId ? LoadResultExportDetails(*resultId) : std::nullopt;
+    if (!details) {
+        return nullptr;
+    }
+    AccelerationGraphRequest request;
+    request.resultId = *resultId;
+    request.subjectName = (details->firstName + QLatin1Char(' ') + details->lastName).trimmed();
+    request.parameterLine =
+        QStringLiteral("F=%1Hz; S=%2N/m; D=%3; R=%4ms; C=%5")
+            .arg(FormatParameter(TissueParameter::Frequency, details->frequency),
+                 FormatParameter(TissueParameter::Stiffness, details->stiffness),
+                 FormatParameter(TissueParameter::Decrement, details->decrement),
+                 FormatParameter(TissueParameter::Relaxation, details->relaxation),
+                 FormatParameter(TissueParameter::Creep, details->creep));
+    request.tapTimeText = QString::number(details->duration);
+    request.measurementTimeText = FormatDateTime(details->time, DateStyle::Seconds);
+    request.deviceSerial = details->deviceSerial;
+    request.profileText = details->object + QLatin1Char('[') + details->sideWord +
+                          QLatin1Char(',') + details->stateWord + QLatin1Char(',') +
+                          details->postureWord + QLatin1Char(',') + details->placeWord +
+                          QLatin1Char(']');
+    return OpenAccelerationGraph(form.MdiArea(), request);
+}
+
 // The windows of the program, in the order a user meets them.
 std::vector<TourStop> tourStops() {
     return {
@@ -153,6 +222,9 @@ std::vector<TourStop> tourStops() {
          [](TMainForm& form) { return reportPreview(form, TReportType::Multiscan); }},
         {QStringLiteral("ReportPreviewComparison"),
          [](TMainForm& form) { return reportPreview(form, TReportType::Comparison); }},
+        {QStringLiteral("FParameterGraph"), parameterGraph},
+        {QStringLiteral("FEstimationGraph"), estimationGraph},
+        {QStringLiteral("FAccelerationGraph"), accelerationGraph},
     };
 }
 

@@ -12,6 +12,7 @@ std::span<const Command> Commands() {
          "report symmetry|multiscan|comparison --db FILE ... [--note TEXT] [--text] [--pdf "
          "OUT.pdf]",
          runReport},
+        {"accel", "accel --db FILE --result KEY --out FILE.csv", runAccel},
     };
     return commands;
 }

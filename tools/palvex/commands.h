@@ -21,5 +21,6 @@ int runDb(const QStringList& arguments);
 int runSettings(const QStringList& arguments);
 int runBench(const QStringList& arguments);
 int runReport(const QStringList& arguments);
+int runAccel(const QStringList& arguments);
 
 }  // namespace palvex::cli

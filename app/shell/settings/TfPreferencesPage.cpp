@@ -133,7 +133,7 @@ TfPreferencesPage::TfPreferencesPage(QWidget* parent) : QWidget(parent) {
     auto* report = addGroup(grid, tr(" Report settings "), 0, 2);
     auto* institution = new QLineEdit(report);
     addRow(report, new QLabel(tr("Institution name")), institution);
-    bindings_.push_back({QStringLiteral("ClientOrgName"),
+    bindings_.push_back({keys::ClientOrgName,
                          [institution](const QString& v) { institution->setText(v); },
                          [institution] { return institution->text().trimmed(); }});
     addCheck(report, tr("Show description on report"), keys::uitweaks::PrintDiagnosis);

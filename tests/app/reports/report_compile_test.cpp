@@ -98,7 +98,7 @@ TEST_F(ReportDatabase, MultiscanSetsInTimeOrderWithStudentVerdicts) {
     // The later set given first still ends up as set 2.
     for (const auto& [a, b] : {std::pair{SeriesEntry{411, 350}, SeriesEntry{410, 350}},
                                std::pair{SeriesEntry{410, 350}, SeriesEntry{411, 350}}}) {
-        SCOPED_TRACE(a.Series);
+        SCOPED_TRACE(a.seriesId);
         test::RecordingSink sink;
         const MultiscanReport report = CompileMultiscanReport(a, b, {});
         EXPECT_EQ(rowsOf(ReportTextLines(report)), expected);
