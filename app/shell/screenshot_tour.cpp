@@ -10,6 +10,8 @@
 #include <functional>
 
 #include "TMainForm.h"
+#include "TfAnalyticsInfo.h"
+#include "TfExportData.h"
 #include "TfSettingsMenu.h"
 #include "log_message.h"
 
@@ -45,6 +47,20 @@ std::vector<TourStop> tourStops() {
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::Preferences); }},
         {QStringLiteral("SettingsDeletedItems"),
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::DeletedItems); }},
+        {QStringLiteral("fExportData"),
+         [](TMainForm& form) -> QWidget* {
+             auto* window = new TfExportData({}, &form);
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->show();
+             return window;
+         }},
+        {QStringLiteral("fAnalyticsInfo"),
+         [](TMainForm& form) -> QWidget* {
+             auto* window = new TfAnalyticsInfo(&form);
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->show();
+             return window;
+         }},
     };
 }
 
