@@ -21,13 +21,29 @@ void AppendShortestNumber(QByteArray& text, double value) {
 }
 
 QDateTime StoredDateTime(std::string_view text) {
-    constexpr size_t kSecondsLength = 19;  // yyyy-MM-dd HH:mm:ss
+    // yyyy-MM-dd HH:mm:ss, read by hand: the text is reformatted, never
+    // converted, so the moment is kept as UTC and no time-zone lookup runs.
+    constexpr size_t kSecondsLength = 19;
     if (text.size() < kSecondsLength) {
         return {};
     }
-    return QDateTime::fromString(
-        QString::fromLatin1(text.data(), static_cast<qsizetype>(kSecondsLength)),
-        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const auto number = [text](size_t from, size_t length) {
+        int value = 0;
+        for (size_t i = from; i < from + length; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return -1;
+            }
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const QDate day(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':' ||
+        !day.isValid() || !time.isValid()) {
+        return {};
+    }
+    return QDateTime(day, time, Qt::UTC);
 }
 
 void AppendCellText(QByteArray& text, const ExportCursor& cursor, int column) {
