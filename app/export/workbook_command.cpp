@@ -16,7 +16,7 @@ namespace palvex {
 QString WorkbookTarget(const QString& storedPath) {
     const QString path = storedPath.trimmed();
     if (path.endsWith(QLatin1String(".xlsm"), Qt::CaseInsensitive)) {
-        return path.left(path.size() - 1) + QLatin1Char('x');
+        return path.left(path.size() - 5) + QStringLiteral(".xlsx");
     }
     return path;
 }

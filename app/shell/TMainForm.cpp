@@ -227,7 +227,8 @@ void TMainForm::ApplyDatabase(const QString& path) {
 void TMainForm::followWorkbookOfDatabase() {
     // A workbook of another kind than the export's own is the user's choice and stays.
     const QString stored = ReadSetting(QStringLiteral("report.AnalyticsFile")).trimmed();
-    if (!stored.isEmpty() && !stored.endsWith(QLatin1String(".xlsm"), Qt::CaseInsensitive)) {
+    if (!stored.isEmpty() && !stored.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) &&
+        !stored.endsWith(QLatin1String(".xlsm"), Qt::CaseInsensitive)) {
         return;
     }
     const QString recorded = ReadAnalyticsFile();

@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -8,8 +10,10 @@
 
 #include "RecordingSink.h"
 #include "TfExportData.h"
+#include "analytics_file.h"
 #include "export_fixture.h"
 #include "settings.h"
+#include "workbook_command.h"
 
 namespace palvex {
 namespace {
@@ -155,6 +159,28 @@ TEST_F(TfExportDataTest, CancelledFileDialogWritesNothing) {
     window.findChild<QPushButton*>(QStringLiteral("btnExportAll"))->click();
     EXPECT_NE(window.result(), QDialog::Accepted);
     EXPECT_TRUE(QDir(folder_.path()).entryList({QStringLiteral("*.csv")}).isEmpty());
+}
+
+TEST_F(TfExportDataTest, WorkbookCommandWritesTheRecordedWorkbook) {
+    const struct {
+        const char* stored;
+        const char* written;
+    } targets[] = {{" /d/lab.xlsm ", "/d/lab.xlsx"},
+                   {"/d/lab.XLSM", "/d/lab.xlsx"},
+                   {"/d/lab.xlsx", "/d/lab.xlsx"},
+                   {"/d/lab.ods", "/d/lab.ods"}};
+    for (const auto& row : targets) {
+        EXPECT_EQ(WorkbookTarget(QString::fromUtf8(row.stored)), QString::fromUtf8(row.written))
+            << row.stored;
+    }
+    // The association a database was given for the macro workbook stands for the .xlsx.
+    qputenv("PALVEX_NO_OPEN_WORKBOOK", "1");
+    WriteSetting(QStringLiteral("report.AnalyticsFile"), filePath(QStringLiteral("lab.xlsm")));
+    ASSERT_TRUE(RunWorkbookExport(nullptr));
+    EXPECT_TRUE(QFileInfo::exists(filePath(QStringLiteral("lab.xlsx"))));
+    EXPECT_EQ(ReadSetting(QStringLiteral("report.AnalyticsFile")),
+              filePath(QStringLiteral("lab.xlsx")));
+    EXPECT_EQ(ReadAnalyticsFile(), filePath(QStringLiteral("lab.xlsx")));
 }
 
 }  // namespace
