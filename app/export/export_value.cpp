@@ -23,8 +23,10 @@ void AppendShortestNumber(QByteArray& text, double value) {
 QDateTime StoredDateTime(std::string_view text) {
     // yyyy-MM-dd HH:mm:ss, read by hand: the text is reformatted, never
     // converted, so the moment is kept as UTC and no time-zone lookup runs.
+    constexpr size_t kDateLength = 10;
     constexpr size_t kSecondsLength = 19;
-    if (text.size() < kSecondsLength) {
+    const bool dateOnly = text.size() >= kDateLength && text.size() < kSecondsLength;
+    if (text.size() < kDateLength) {
         return {};
     }
     const auto number = [text](size_t from, size_t length) {
@@ -38,9 +40,9 @@ QDateTime StoredDateTime(std::string_view text) {
         return value;
     };
     const QDate day(number(0, 4), number(5, 2), number(8, 2));
-    const QTime time(number(11, 2), number(14, 2), number(17, 2));
-    if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':' ||
-        !day.isValid() || !time.isValid()) {
+    const QTime time = dateOnly ? QTime(0, 0) : QTime(number(11, 2), number(14, 2), number(17, 2));
+    if (text[4] != '-' || text[7] != '-' || !day.isValid() || !time.isValid() ||
+        (!dateOnly && (text[10] != ' ' || text[13] != ':' || text[16] != ':'))) {
         return {};
     }
     return QDateTime(day, time, Qt::UTC);

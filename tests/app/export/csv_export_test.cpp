@@ -9,6 +9,8 @@
 
 #include "csv_export.h"
 #include "export_fixture.h"
+#include "export_value.h"
+#include "number_format.h"
 #include "storage_fixture.h"
 
 namespace palvex {
@@ -242,6 +244,26 @@ TEST(CsvText, SeparatorAndQuoting) {
         QByteArray line;
         AppendCsvField(line, row.value, ';');
         EXPECT_EQ(line, QByteArray(row.written)) << row.value;
+    }
+}
+
+TEST(CsvText, StoredTimes) {
+    const struct {
+        const char* stored;
+        const char* shown;  // empty: not a time
+    } rows[] = {
+        {"2026-01-05 10:00:02", "05.01.2026 10:00:02"},
+        {"2026-01-05 10:00:02.123", "05.01.2026 10:00:02"},
+        {"1990-07-15", "15.07.1990 00:00:00"},
+        {"2026-13-05 10:00:02", ""},
+        {"2026-01-05T10:00:02x", ""},
+        {"not a time at all", ""},
+        {"", ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(FormatDateTime(StoredDateTime(row.stored), DateStyle::Seconds),
+                  QString::fromUtf8(row.shown))
+            << row.stored;
     }
 }
 
