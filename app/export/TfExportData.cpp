@@ -18,6 +18,7 @@
 
 #include "TfExportSetName.h"
 #include "csv_export.h"
+#include "export_progress.h"
 #include "log_message.h"
 #include "settings.h"
 
@@ -350,7 +351,12 @@ void TfExportData::exportData(const ExportScope& scope) {
     request.separator = SeparatorFrom(ReadSetting(QStringLiteral("fntweaks.CSVFieldSeparator")));
     request.scope = scope;
     request.outputPath = path;
+    ExportProgressDialog progress(this);
+    request.progress = progress.Callback();
     const ExportOutcome outcome = withHourglass([&] { return ExportCsv(request); });
+    if (outcome.cancelled) {
+        return;
+    }
     if (!outcome.ok) {
         LogMessage(tr("The export to %1 failed: %2").arg(path, outcome.error), mlApp, mmErr);
         return;

@@ -36,6 +36,15 @@ void AppendCsvField(QByteArray& line, QByteArrayView value, char separator) {
     line.append('"');
 }
 
+bool ContinueExport(const ExportProgress& progress, ExportOutcome& outcome) {
+    if (!progress || outcome.rows % kProgressRows != 0 || progress(outcome.rows)) {
+        return true;
+    }
+    outcome.cancelled = true;
+    outcome.error = QStringLiteral("The export was cancelled.");
+    return false;
+}
+
 ExportOutcome ExportCsv(const CsvExportRequest& request, TMyBase* connection) {
     ExportOutcome outcome;
     const std::vector<ExportFieldRow> fields =
@@ -84,6 +93,9 @@ ExportOutcome ExportCsv(const CsvExportRequest& request, TMyBase* connection) {
         }
         buffer.append("\r\n");
         ++outcome.rows;
+        if (!ContinueExport(request.progress, outcome)) {
+            return outcome;  // the save file is dropped, the old file stays
+        }
         if (buffer.size() >= kFlushBytes) {
             if (file.write(buffer) != buffer.size()) {
                 outcome.error = file.errorString();

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include "export_queries.h"
 
 // The CSV export of an export set: one bound statement over the set's fields,
@@ -12,6 +14,11 @@ namespace palvex {
 
 class TMyBase;
 
+// Told the count of rows written so far, every kProgressRows rows; returning
+// false cancels the export, which then writes nothing.
+using ExportProgress = std::function<bool(qint64 rows)>;
+constexpr qint64 kProgressRows = 1000;
+
 struct CsvExportRequest {
     QString databasePath;
     qint64 setId = 2;
@@ -19,6 +26,7 @@ struct CsvExportRequest {
     QChar separator = QLatin1Char(';');
     ExportScope scope;
     QString outputPath;
+    ExportProgress progress;
 };
 
 // What an export did: the rows written, or the reason it wrote nothing.
@@ -26,7 +34,11 @@ struct ExportOutcome {
     bool ok = false;
     qint64 rows = 0;
     QString error;
+    bool cancelled = false;
 };
+
+// Whether the export goes on after another row; sets the outcome's error when cancelled.
+bool ContinueExport(const ExportProgress& progress, ExportOutcome& outcome);
 
 // The separator of a setting text: its first character after trimming, ";" when empty.
 QChar SeparatorFrom(const QString& setting);

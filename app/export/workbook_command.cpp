@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "analytics_file.h"
+#include "export_progress.h"
 #include "log_message.h"
 #include "settings.h"
 #include "workbook_export.h"
@@ -40,9 +41,13 @@ bool RunWorkbookExport(QWidget* parent) {
         StoreAnalyticsFile(path);
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const ExportOutcome outcome =
-        WriteWorkbook({ReadSetting(QStringLiteral("storage.SQLCompactFile")), false, path});
+    ExportProgressDialog progress(parent);
+    const ExportOutcome outcome = WriteWorkbook(
+        {ReadSetting(QStringLiteral("storage.SQLCompactFile")), false, path, progress.Callback()});
     QGuiApplication::restoreOverrideCursor();
+    if (outcome.cancelled) {
+        return false;
+    }
     if (!outcome.ok) {
         LogMessage(QObject::tr("The workbook %1 can not be written: %2").arg(path, outcome.error),
                    mlApp, mmErr);

@@ -244,11 +244,16 @@ ExportOutcome WriteWorkbook(const WorkbookRequest& request) {
     while (cursor->Next()) {
         writer.writeRow(row++, *cursor);
         ++outcome.rows;
+        if (!ContinueExport(request.progress, outcome)) {
+            break;
+        }
     }
     const lxw_error closed = workbook_close(book);
     std::error_code renameError;
-    if (!cursor->Error().isEmpty() || closed != LXW_NO_ERROR) {
-        outcome.error = cursor->Error().isEmpty() ? lxwError(closed) : cursor->Error();
+    if (outcome.cancelled || !cursor->Error().isEmpty() || closed != LXW_NO_ERROR) {
+        if (!outcome.cancelled) {
+            outcome.error = cursor->Error().isEmpty() ? lxwError(closed) : cursor->Error();
+        }
         QFile::remove(partPath);
         return outcome;
     }

@@ -18,6 +18,7 @@ struct WorkbookRequest {
     QString databasePath;
     bool averaged = false;  // one row per series entry, averaged over its valid results
     QString outputPath;
+    ExportProgress progress = {};
 };
 
 ExportOutcome WriteWorkbook(const WorkbookRequest& request);

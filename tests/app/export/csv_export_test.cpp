@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -12,6 +14,7 @@
 #include "export_value.h"
 #include "number_format.h"
 #include "storage_fixture.h"
+#include "workbook_export.h"
 
 namespace palvex {
 namespace {
@@ -279,6 +282,40 @@ TEST_F(CsvExportTest, AFailedExportLeavesTheOldFileWhole) {
     EXPECT_FALSE(outcome.ok);
     EXPECT_FALSE(outcome.error.isEmpty());
     EXPECT_EQ(test::fileBytes(filePath(QStringLiteral("old.csv"))), QByteArray("kept"));
+}
+
+TEST_F(CsvExportTest, CancellingLeavesNoNewFile) {
+    // Enough rows for the progress to be asked.
+    test::execSql(databasePath_,
+                  QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
+                                 "where i < 1500) insert into tulemus (tulemus_id, "
+                                 "m66detud_pattern, profiil_patternis, aeg) select 10000 + i, "
+                                 "380, 340, '2023-05-01 10:00:00' from n"));
+    {
+        QFile old(filePath(QStringLiteral("old.csv")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("kept");
+    }
+    std::vector<qint64> asked;
+    const ExportProgress cancel = [&asked](qint64 rows) {
+        asked.push_back(rows);
+        return false;
+    };
+    CsvExportRequest request;
+    request.databasePath = databasePath_;
+    request.outputPath = filePath(QStringLiteral("old.csv"));
+    request.progress = cancel;
+    const ExportOutcome csv = ExportCsv(request, connection_.get());
+    EXPECT_TRUE(csv.cancelled);
+    EXPECT_FALSE(csv.ok);
+    EXPECT_EQ(test::fileBytes(filePath(QStringLiteral("old.csv"))), QByteArray("kept"));
+
+    const ExportOutcome book =
+        WriteWorkbook({databasePath_, false, filePath(QStringLiteral("b.xlsx")), cancel});
+    EXPECT_TRUE(book.cancelled);
+    EXPECT_FALSE(QFileInfo::exists(filePath(QStringLiteral("b.xlsx"))));
+    EXPECT_EQ(asked, (std::vector<qint64>{kProgressRows, kProgressRows}));
+    EXPECT_EQ(QDir(folder_.path()).entryList({QStringLiteral("*.part")}), QStringList());
 }
 
 TEST_F(CsvExportTest, ToolWritesTheSameFile) {

@@ -1,6 +1,6 @@
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QFileInfo>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
