@@ -1,5 +1,9 @@
 #include <QFileInfo>
 
+#include <cstdio>
+
+#include <unistd.h>
+
 #include "TMyBase.h"
 #include "cli_output.h"
 #include "commands.h"
@@ -21,11 +25,25 @@ int usage() {
 }
 
 int report(const ExportOutcome& outcome, const QString& path) {
+    if (isatty(fileno(stderr)) && outcome.rows >= kProgressRows) {
+        err() << '\r' << Qt::flush;
+    }
     if (!outcome.ok) {
         return fail(outcome.error);
     }
     out() << outcome.rows << " rows written to " << path << Qt::endl;
     return 0;
+}
+
+// The rows written so far on a terminal; nothing when standard error is redirected.
+ExportProgress terminalProgress() {
+    if (!isatty(fileno(stderr))) {
+        return {};
+    }
+    return [](qint64 rows) {
+        err() << '\r' << rows << " rows" << Qt::flush;
+        return true;
+    };
 }
 
 bool readKey(const QString& text, qint64* key) {
@@ -82,7 +100,7 @@ int runExport(const QStringList& arguments) {
         return fail(QStringLiteral("no database file ") + database);
     }
     if (kind == QLatin1String("workbook")) {
-        return report(WriteWorkbook({database, averaged, output}), output);
+        return report(WriteWorkbook({database, averaged, output, terminalProgress()}), output);
     }
     if (kind != QLatin1String("csv") || !setGiven) {
         return usage();
@@ -93,6 +111,7 @@ int runExport(const QStringList& arguments) {
     }
     csv.databasePath = database;
     csv.outputPath = output;
+    csv.progress = terminalProgress();
     return report(ExportCsv(csv, &connection), output);
 }
 
