@@ -171,21 +171,26 @@ QString lxwError(lxw_error error) {
 }  // namespace
 
 QStringList WorkbookHeaders() {
-    return {QStringLiteral("Measurement ID"), QStringLiteral("Measurement time"),
-            QStringLiteral("Iteration"),      QStringLiteral("Subject ID"),
-            QStringLiteral("Subject name"),   QStringLiteral("Birth date"),
-            QStringLiteral("Gender"),         QStringLiteral("Height"),
-            QStringLiteral("Weight"),         QStringLiteral("BMI"),
-            QStringLiteral("Dominant side"),  QStringLiteral("Pattern"),
-            QStringLiteral("Object"),         QStringLiteral("Location"),
-            QStringLiteral("Position"),       QStringLiteral("Side"),
-            QStringLiteral("State"),          QStringLiteral("Frequency"),
-            QStringLiteral("Stiffness"),      QStringLiteral("Decrement"),
-            QStringLiteral("Relaxation"),     QStringLiteral("Creep"),
-            QStringLiteral("Taptime"),        QStringLiteral("Operator"),
-            QStringLiteral("Device SN"),      QStringLiteral("Year"),
-            QStringLiteral("Month"),          QStringLiteral("Week"),
-            QStringLiteral("Weekday"),        QStringLiteral("Period")};
+    static const char* const kHeaders[] = {"Measurement ID", "Measurement time",
+                                           "Iteration",      "Subject ID",
+                                           "Subject name",   "Birth date",
+                                           "Gender",         "Height",
+                                           "Weight",         "BMI",
+                                           "Dominant side",  "Pattern",
+                                           "Object",         "Location",
+                                           "Position",       "Side",
+                                           "State",          "Frequency",
+                                           "Stiffness",      "Decrement",
+                                           "Relaxation",     "Creep",
+                                           "Taptime",        "Operator",
+                                           "Device SN",      "Year",
+                                           "Month",          "Week",
+                                           "Weekday",        "Period"};
+    QStringList headers;
+    for (const char* header : kHeaders) {
+        headers << QString::fromLatin1(header);
+    }
+    return headers;
 }
 
 int WeekNumber(const QDate& day) {

@@ -23,11 +23,18 @@ const char* const kShownCatalogue =
     "select id, sisemine_vaartus, valimine_vaartus from valik where liik = 'export_vali' "
     "and (coalesce(kommentaar, '') <> 'ShowS2' or ? = 1)";
 
-std::vector<ExportFieldRow> readFields(TMySelectQuery& query) {
+// Runs a field query over the shown catalogue (its "%1") with the expert flag
+// and the set key bound in that order; id, expression and label of each row.
+std::vector<ExportFieldRow> readFields(const QString& table, const char* sql, bool expert,
+                                       qint64 setId, TMyBase* connection) {
+    TMySelectQuery query(table, connection);
     std::vector<ExportFieldRow> rows;
-    while (query.Next()) {
-        rows.push_back({query.Fields().Item(0).AsInt64(), query.Fields().Item(1).AsString(),
-                        query.Fields().Item(2).AsString()});
+    if (query.Open(QString::fromLatin1(sql).arg(QLatin1String(kShownCatalogue)),
+                   {expert ? 1 : 0, setId})) {
+        while (query.Next()) {
+            rows.push_back({query.Fields().Item(0).AsInt64(), query.Fields().Item(1).AsString(),
+                            query.Fields().Item(2).AsString()});
+        }
     }
     return rows;
 }
@@ -96,31 +103,21 @@ std::vector<ExportSetRow> ReadExportSets(TMyBase* connection) {
 }
 
 std::vector<ExportFieldRow> ReadSetFields(qint64 setId, bool expert, TMyBase* connection) {
-    TMySelectQuery query(QStringLiteral("expordivaljad"), connection);
     // The catalogue has one row per expression; min() keeps a duplicate from doubling a column.
-    const QString sql = QStringLiteral(
-                            "select f.id, f.vali, min(c.valimine_vaartus) from expordivaljad f "
-                            "join (%1) c on c.sisemine_vaartus = f.vali "
-                            "where f.expordigrupp_id = ? group by f.id order by f.jarjekord, f.id")
-                            .arg(QLatin1String(kShownCatalogue));
-    if (!query.Open(sql, {expert ? 1 : 0, setId})) {
-        return {};
-    }
-    return readFields(query);
+    return readFields(QStringLiteral("expordivaljad"),
+                      "select f.id, f.vali, min(c.valimine_vaartus) from expordivaljad f "
+                      "join (%1) c on c.sisemine_vaartus = f.vali "
+                      "where f.expordigrupp_id = ? group by f.id order by f.jarjekord, f.id",
+                      expert, setId, connection);
 }
 
 std::vector<ExportFieldRow> ReadAvailableFields(qint64 setId, bool expert, TMyBase* connection) {
-    TMySelectQuery query(QStringLiteral("valik"), connection);
-    const QString sql = QStringLiteral(
-                            "select c.id, c.sisemine_vaartus, c.valimine_vaartus "
-                            "from (%1) c where c.sisemine_vaartus not in "
-                            "(select vali from expordivaljad where expordigrupp_id = ? "
-                            "and vali is not null) order by c.valimine_vaartus, c.id")
-                            .arg(QLatin1String(kShownCatalogue));
-    if (!query.Open(sql, {expert ? 1 : 0, setId})) {
-        return {};
-    }
-    return readFields(query);
+    return readFields(QStringLiteral("valik"),
+                      "select c.id, c.sisemine_vaartus, c.valimine_vaartus "
+                      "from (%1) c where c.sisemine_vaartus not in "
+                      "(select vali from expordivaljad where expordigrupp_id = ? "
+                      "and vali is not null) order by c.valimine_vaartus, c.id",
+                      expert, setId, connection);
 }
 
 qint64 InsertExportSet(const QString& name, TMyBase* connection) {
