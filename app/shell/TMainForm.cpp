@@ -30,6 +30,7 @@
 #include "ribbon_group.h"
 #include "settings.h"
 #include "settings_keys.h"
+#include "workbook_command.h"
 
 using namespace palvex;
 
@@ -104,8 +105,40 @@ void TMainForm::createRibbon() {
     addAction(userManual);
 
     ribbon->addWidget(new RibbonGroup(tr("Data"), {newPerson}, ribbon));
+
+    auto* exportExcel = new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                    tr("Automatic export"), this);
+    exportExcel->setObjectName(QStringLiteral("acnExportExcel"));
+    exportExcel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    exportExcel->setToolTip(tr("Automatic export to\n\r  MS Excel (Ctrl+A)"));
+    exportExcel->setStatusTip(tr("Automatic export to MS Excel (Ctrl+A)"));
+    connect(exportExcel, &QAction::triggered, this, [this] { RunWorkbookExport(this); });
+    addAction(exportExcel);
+
+    auto* exportCsv =
+        new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Manual export"), this);
+    exportCsv->setObjectName(QStringLiteral("acnExportCSV"));
+    exportCsv->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    exportCsv->setToolTip(tr("Manual export to\n\r   CSV (Ctrl+S)"));
+    exportCsv->setStatusTip(tr("Manual export to CSV (Ctrl+S)"));
+    connect(exportCsv, &QAction::triggered, this, &TMainForm::OpenCsvExport);
+    addAction(exportCsv);
+
+    ribbon->addWidget(new RibbonGroup(tr("Measurement result"), {exportExcel, exportCsv}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Databases"), {selectDatabase}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("User Manual & About"), {userManual}, ribbon));
+}
+
+void TMainForm::SetExportConditionSource(std::function<ExportConditions()> source) {
+    exportConditions_ = std::move(source);
+}
+
+void TMainForm::OpenCsvExport() {
+    const ExportConditions conditions =
+        exportConditions_ ? exportConditions_() : ExportConditions{};
+    if (TfExportData::Execute(conditions, this)) {
+        LogMessage(tr("Manual data export to CSV format successfully completed!"), mlApp, mmInf);
+    }
 }
 
 void TMainForm::createStatusBar() {
@@ -207,7 +240,8 @@ void TMainForm::ApplyDatabase(const QString& path) {
 void TMainForm::followWorkbookOfDatabase() {
     // A workbook of another kind than the export's own is the user's choice and stays.
     const QString stored = ReadSetting(keys::report::AnalyticsFile).trimmed();
-    if (!stored.isEmpty() && !stored.endsWith(QLatin1String(".xlsm"), Qt::CaseInsensitive)) {
+    if (!stored.isEmpty() && !stored.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) &&
+        !stored.endsWith(QLatin1String(".xlsm"), Qt::CaseInsensitive)) {
         return;
     }
     // The previous database's workbook never carries over: without a workbook

@@ -2,6 +2,10 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
+#include "TfExportData.h"
+
 #include "TfSettingsMenu.h"
 #include "startup_database.h"
 
@@ -35,6 +39,11 @@ public:
     // released and the file (created when missing) is opened.
     void ApplyDatabase(const QString& path);
 
+    // Where the CSV export finds the results window's rows (no rows until set).
+    void SetExportConditionSource(std::function<palvex::ExportConditions()> source);
+    // "Manual export to CSV": the export window over the results window's rows.
+    void OpenCsvExport();
+
     QMdiArea* MdiArea() const { return mdiArea_; }
     QString ConnectionText() const;
 
@@ -67,4 +76,5 @@ private:
     TfSettingsMenu* settings_ = nullptr;
     QLabel* channelPanel_ = nullptr;
     QLabel* connectionPanel_ = nullptr;
+    std::function<palvex::ExportConditions()> exportConditions_;
 };

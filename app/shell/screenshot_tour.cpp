@@ -15,7 +15,9 @@
 #include "TMyPreviewForm.h"
 #include "TPersonNote.h"
 #include "TfAccelerationGraph.h"
+#include "TfAnalyticsInfo.h"
 #include "TfEstimationGraph.h"
+#include "TfExportData.h"
 #include "TfExportSetName.h"
 #include "TfMergePersons.h"
 #include "TfParameterGraph.h"
@@ -225,6 +227,10 @@ std::vector<TourStop> tourStops() {
         {QStringLiteral("FParameterGraph"), parameterGraph},
         {QStringLiteral("FEstimationGraph"), estimationGraph},
         {QStringLiteral("FAccelerationGraph"), accelerationGraph},
+        {QStringLiteral("fExportData"),
+         [](TMainForm& form) -> QWidget* { return shown(new TfExportData({}, &form)); }},
+        {QStringLiteral("fAnalyticsInfo"),
+         [](TMainForm& form) -> QWidget* { return shown(new TfAnalyticsInfo(&form)); }},
     };
 }
 

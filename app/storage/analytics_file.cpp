@@ -11,7 +11,7 @@ namespace palvex {
 
 QString WorkbookPathFor(const QString& databasePath) {
     const QFileInfo database(databasePath.trimmed());
-    return QDir(database.path()).filePath(database.completeBaseName() + QStringLiteral(".xlsm"));
+    return QDir(database.path()).filePath(database.completeBaseName() + QStringLiteral(".xlsx"));
 }
 
 QString ReadAnalyticsFile() {

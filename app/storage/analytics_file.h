@@ -5,7 +5,7 @@
 namespace palvex {
 
 // The workbook of the automatic export that belongs to a database: the
-// database's folder and base name with ".xlsm", whatever its extension.
+// database's folder and base name with ".xlsx", whatever its extension.
 QString WorkbookPathFor(const QString& databasePath);
 
 // The workbook path recorded in the database (the valik row of kind

@@ -6,6 +6,10 @@ std::span<const Command> Commands() {
     static const Command commands[] = {
         {"db", "db create FILE | db upgrade FILE | db check FILE", runDb},
         {"settings", "settings get KEY | settings set KEY VALUE", runSettings},
+        {"export",
+         "export csv --db FILE --set N [--expert] [--separator C] [--subject KEY]... --out FILE"
+         " | export workbook --db FILE [--averaged] --out FILE.xlsx",
+         runExport},
         {"bench", "bench FOLDER [ROWS]   (inserts through the query layer and the sqlite3 shell)",
          runBench},
         {"report",

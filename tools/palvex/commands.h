@@ -22,5 +22,6 @@ int runSettings(const QStringList& arguments);
 int runBench(const QStringList& arguments);
 int runReport(const QStringList& arguments);
 int runAccel(const QStringList& arguments);
+int runExport(const QStringList& arguments);
 
 }  // namespace palvex::cli

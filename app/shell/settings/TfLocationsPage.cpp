@@ -41,7 +41,7 @@ TfLocationsPage::TfLocationsPage(QWidget* parent) : QWidget(parent) {
     auto* workbook = new QGroupBox(tr(" Automatic export location "), this);
     new QVBoxLayout(workbook);
     workbook_ = addPathRow(workbook, tr("MS Excel file"), keys::report::AnalyticsFile,
-                           tr("XLSM files (*.xlsm);;All files (*.*)"), true);
+                           tr("Excel workbooks (*.xlsx);;All files (*.*)"), true);
     auto* derive = new QToolButton(workbook);
     derive->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
     derive->setObjectName(QStringLiteral("DeriveWorkbook"));

@@ -37,15 +37,16 @@ update valik
 -- Eelmine rida on iga uuendusfaili oluline osa.
 -- Selle järgi leitakse skriptist õige koht.
 
--- the same expressions without aliases
+-- the same expressions without aliases; a missing value (NULL) reads "not
+-- specified" as an empty one does, and the age counts completed years
 create temp table uus_avaldis (id bigint NOT NULL PRIMARY KEY, avaldis nvarchar(2000));
 insert into uus_avaldis (id, avaldis) values
-    (21, 'case when patsient.synniaeg < ''1900-01-02'' then ''not specified'' else strftime(''%d.%m.%Y'', patsient.synniaeg) end'),
-    (22, 'case when patsient.isikukood = '''' then ''not specified'' else patsient.isikukood end'),
-    (24, 'case when patsient.synniaeg < ''1900-01-02'' then ''not specified'' else CAST(CAST(strftime(''%Y'', tulemus.aeg) AS integer) - CAST(strftime(''%Y'', patsient.synniaeg) AS integer) AS text) end'),
-    (25, 'case when patsiendiomadused.kaal = 0 then ''not specified'' else CAST(patsiendiomadused.kaal AS text) end'),
-    (26, 'case when patsiendiomadused.pikkus = 0 then ''not specified'' else CAST(patsiendiomadused.pikkus AS text) end'),
-    (27, 'case when patsiendiomadused.BMI = 0 then ''not specified'' else CAST(round(patsiendiomadused.BMI,1) AS text) end'),
+    (21, 'case when coalesce(patsient.synniaeg, '''') < ''1900-01-02'' then ''not specified'' else strftime(''%d.%m.%Y'', patsient.synniaeg) end'),
+    (22, 'case when coalesce(patsient.isikukood, '''') = '''' then ''not specified'' else patsient.isikukood end'),
+    (24, 'case when coalesce(patsient.synniaeg, '''') < ''1900-01-02'' then ''not specified'' else CAST(CAST(strftime(''%Y'', tulemus.aeg) AS integer) - CAST(strftime(''%Y'', patsient.synniaeg) AS integer) - (strftime(''%m-%d'', tulemus.aeg) < strftime(''%m-%d'', patsient.synniaeg)) AS text) end'),
+    (25, 'case when coalesce(patsiendiomadused.kaal, 0) = 0 then ''not specified'' else CAST(patsiendiomadused.kaal AS text) end'),
+    (26, 'case when coalesce(patsiendiomadused.pikkus, 0) = 0 then ''not specified'' else CAST(patsiendiomadused.pikkus AS text) end'),
+    (27, 'case when coalesce(patsiendiomadused.BMI, 0) = 0 then ''not specified'' else CAST(round(patsiendiomadused.BMI,1) AS text) end'),
     (28, 'case when patsiendiomadused.profesioon = '''' then ''not specified'' else patsiendiomadused.profesioon end');
 update expordivaljad
     set vali = (select uus_avaldis.avaldis from uus_avaldis join valik on valik.id = uus_avaldis.id

@@ -23,6 +23,7 @@
 #include "analytics_file.h"
 #include "database_choice.h"
 #include "settings.h"
+#include "settings_keys.h"
 #include "storage_fixture.h"
 
 namespace palvex {
@@ -153,7 +154,7 @@ TEST_F(MainForm, AnotherDatabaseBringsItsRecordedWorkbook) {
     ASSERT_TRUE(ChooseDatabase(folder_.filePath(QStringLiteral("main.sdf"))));
     WriteSetting(QStringLiteral("report.AnalyticsFile"), QStringLiteral("/data/main.xlsm"));
     form_.ApplyDatabase(second);
-    EXPECT_EQ(ReadSetting(QStringLiteral("report.AnalyticsFile")),
+    EXPECT_EQ(ReadSetting(keys::report::AnalyticsFile),
               QStringLiteral("/data/second.xlsm"));
 }
 
@@ -173,7 +174,7 @@ TEST_F(MainForm, LocationsApplyNeverCarriesAWorkbookIntoAnotherDatabase) {
     };
     const QString main = folder_.filePath(QStringLiteral("main.sdf"));
     const QString other = folder_.filePath(QStringLiteral("other.sdf"));
-    const QString mainBook = QStringLiteral("/data/main.xlsm");
+    const QString mainBook = QStringLiteral("/data/main.xlsx");
     auto recorded = [](const QString& database) {
         return test::queryRows(database, QStringLiteral("select sisemine_vaartus from valik "
                                                         "where liik = 'analytics_file'"));
@@ -189,7 +190,7 @@ TEST_F(MainForm, LocationsApplyNeverCarriesAWorkbookIntoAnotherDatabase) {
     } cases[] = {
         {"declining the offer leaves the new database without a workbook", false, QString()},
         {"the offered workbook lies beside the new database", true,
-         folder_.filePath(QStringLiteral("other.xlsm"))},
+         folder_.filePath(QStringLiteral("other.xlsx"))},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.rule);
@@ -198,7 +199,7 @@ TEST_F(MainForm, LocationsApplyNeverCarriesAWorkbookIntoAnotherDatabase) {
         field("storage.SQLCompactFile")->setText(other);
         page->Apply();
         ASSERT_TRUE(IsCurrentDatabase(other));
-        EXPECT_EQ(ReadSetting(QStringLiteral("report.AnalyticsFile")), row.workbook);
+        EXPECT_EQ(ReadSetting(keys::report::AnalyticsFile), row.workbook);
         EXPECT_EQ(recorded(other).empty(), row.workbook.isEmpty());
         if (!row.workbook.isEmpty()) {
             EXPECT_EQ(recorded(other), (std::vector<QStringList>{{row.workbook}}));
@@ -207,7 +208,7 @@ TEST_F(MainForm, LocationsApplyNeverCarriesAWorkbookIntoAnotherDatabase) {
         // Back to the first database: its own workbook returns, unchanged.
         field("storage.SQLCompactFile")->setText(main);
         page->Apply();
-        EXPECT_EQ(ReadSetting(QStringLiteral("report.AnalyticsFile")), mainBook);
+        EXPECT_EQ(ReadSetting(keys::report::AnalyticsFile), mainBook);
         EXPECT_EQ(recorded(main), (std::vector<QStringList>{{mainBook}}));
         ASSERT_TRUE(ChooseDatabase(main));
     }

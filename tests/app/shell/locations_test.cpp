@@ -21,11 +21,11 @@ TEST(WorkbookPath, TakesTheDatabaseBaseNameWhateverItsExtension) {
         const char* database;
         const char* workbook;
     } cases[] = {
-        {"/data/lab.sdf", "/data/lab.xlsm"},
-        {"/data/lab.db3", "/data/lab.xlsm"},
-        {"/data/lab", "/data/lab.xlsm"},
-        {"/data/lab.2026.sdf", "/data/lab.2026.xlsm"},
-        {"/data.d/lab.sqlite", "/data.d/lab.xlsm"},
+        {"/data/lab.sdf", "/data/lab.xlsx"},
+        {"/data/lab.db3", "/data/lab.xlsx"},
+        {"/data/lab", "/data/lab.xlsx"},
+        {"/data/lab.2026.sdf", "/data/lab.2026.xlsx"},
+        {"/data.d/lab.sqlite", "/data.d/lab.xlsx"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.database);
@@ -59,7 +59,7 @@ TEST_F(LocationsPage, OfferedWorkbookIsTakenOnlyOnOk) {
     page_.OfferWorkbookPath();
     EXPECT_TRUE(field("report.AnalyticsFile")->text().isEmpty());
     page_.OfferWorkbookPath();
-    EXPECT_EQ(field("report.AnalyticsFile")->text(), folder_.filePath(QStringLiteral("lab.xlsm")));
+    EXPECT_EQ(field("report.AnalyticsFile")->text(), folder_.filePath(QStringLiteral("lab.xlsx")));
 }
 
 TEST_F(LocationsPage, ApplyStoresThePathsAndRecordsTheWorkbookInTheDatabase) {
