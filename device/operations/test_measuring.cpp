@@ -20,7 +20,6 @@ constexpr int32_t kTestMode = 1;
 constexpr int32_t kTestProfileFlags = 159;  // F, D, C, R, S and G shown
 constexpr int32_t kPreparedInterval = 800;
 constexpr uint64_t kTestProfileUid = 1;
-constexpr int kSystemInfoVersion = 1;
 
 // A choice is off when its stored value reads as false.
 bool readsAsFalse(std::string value) {
@@ -81,7 +80,7 @@ int32_t flagsFromLetters(std::string_view letters) {
 std::optional<SystemInfo> validSystemInfo(DeviceCommands& device) {
     try {
         SystemInfo info = device.getSystemInfo();
-        if (info.version() == kSystemInfoVersion) {
+        if (info.version() == DeviceCommands::kSystemInfoVersion) {
             return info;
         }
     } catch (const LinkError&) {

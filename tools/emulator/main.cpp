@@ -13,6 +13,7 @@
 #include "FixtureGenerator.h"
 #include "FrameLog.h"
 #include "Store.h"
+#include "diagnostics.h"
 
 namespace {
 
@@ -255,6 +256,8 @@ int serve(const EmulatorOptions& options) {
     if (options.window) {
         store.window = *options.window;
     }
+    // The emulator's store and frame log hold code-page texts in string fields all its life.
+    palvex::QuietCodePageTextComplaints quiet;
     palvex::TextCodec codec(options.codePage);
     FrameLog log = options.logPath.empty() ? FrameLog() : FrameLog(options.logPath, codec);
     installStopHandlers();

@@ -8,6 +8,8 @@
  * - Texts are zero-terminated UTF-8. A returned text belongs to the device object and stays
  *   valid until the next call on the same handle or its deletion; copy it at once.
  * - A device object must be used by one thread at a time. The library starts no threads.
+ * - Failures are results. The reason of each failure goes as one line to the log sink
+ *   (standard error unless the host sets one); the library never writes to standard output.
  */
 #ifndef PALVEX_DEVICE_H
 #define PALVEX_DEVICE_H
@@ -33,6 +35,15 @@ typedef struct PalvexDeviceObject* PalvexDeviceHandle;
 
 /* The screen number of PalvexDeviceGetDeviceWindow that means the device's home screen. */
 #define PALVEX_HOME_SCREEN 3
+
+/* Receives one diagnostic line (zero-terminated UTF-8, no line break) with the `context` given
+ * to PalvexDeviceSetLogSink. The line is valid during the call only. */
+typedef void (*PalvexDeviceLogSink)(void* context, const char* line);
+
+/* Sends the library's diagnostic lines to `sink` instead of standard error; a null sink
+ * restores standard error. One sink serves every device object: set it before creating the
+ * first one, not while another thread uses the library. */
+PALVEX_API void PalvexDeviceSetLogSink(PalvexDeviceLogSink sink, void* context);
 
 /* Opens the serial port `portName` (a name such as "ttyACM0" is looked up under /dev; a path
  * is used as it is) and remembers `databasePath` for the calls that store device data.
