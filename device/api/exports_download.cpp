@@ -49,8 +49,8 @@ int64_t PalvexDeviceGetDownloadInfo(PalvexDeviceHandle device) {
 int64_t PalvexDeviceGetFullDataDownloadInfo(PalvexDeviceHandle device) {
     return guarded(__func__, device, int64_t{0}, [](Device& d) {
         Database db(d.databasePath());
-        writeFullDataDownloadInfo(d.commands(), db);
-        return int64_t{0};
+        return writeFullDataDownloadInfo(d.commands(), db) == kDeviceUnreadable ? kDeviceUnreadable
+                                                                                : int64_t{0};
     });
 }
 
@@ -62,8 +62,8 @@ int32_t PalvexDeviceGetFullEraseInfo(PalvexDeviceHandle device) {
 }
 
 int32_t PalvexDeviceCheckActiveMeasurements(PalvexDeviceHandle device) {
-    return guarded(__func__, device, int32_t{0},
-                   [](Device& d) { return hasActiveMeasurements(d.commands()) ? 1 : 0; });
+    return guarded(__func__, device, int32_t{-1},
+                   [](Device& d) { return checkActiveMeasurements(d.commands()); });
 }
 
 int64_t PalvexDeviceDetectAndSavePersons(PalvexDeviceHandle device, uint32_t previousLow,

@@ -8,6 +8,7 @@
 #include "download/local_time.h"
 #include "download/result_row.h"
 #include "download/validity.h"
+#include "link/diagnostics.h"
 #include "link/uid.h"
 
 namespace palvex {
@@ -196,8 +197,8 @@ int64_t downloadMeasurement(DeviceCommands& device, Database& db, uint64_t measu
     Measurement m;
     try {
         m = device.getMeasurement(measurementUid);
-    } catch (const LinkError&) {
-        return 0;
+    } catch (const LinkError& e) {
+        return failedWith(int64_t{0}, "Measurement " + std::to_string(measurementUid), e);
     }
     storeMeasurement(db, m, target);
     device.leaveRwMode();

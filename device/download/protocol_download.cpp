@@ -1,6 +1,5 @@
 #include "protocol_download.h"
 
-#include <cstdio>
 #include <ctime>
 #include <optional>
 
@@ -8,6 +7,7 @@
 #include "download/measurement_download.h"
 #include "download/pattern_download.h"
 #include "download/registration.h"
+#include "link/diagnostics.h"
 #include "link/uid.h"
 #include "palvexPC.pb.h"
 
@@ -32,16 +32,16 @@ ProtocolChange nameOperator(DeviceCommands& device, Protocol& protocol,
                             const std::string& operatorName) {
     try {
         protocol = device.getProtocol();
-    } catch (const LinkError&) {
-        return ProtocolChange::Unreadable;
+    } catch (const LinkError& e) {
+        return failedWith(ProtocolChange::Unreadable, "Protocol", e);
     }
     protocol.set_operator_(operatorName);
     protocol.set_name("Op. " + operatorName);
     device.enterRwMode();
     try {
         device.setProtocol(protocol);
-    } catch (const LinkError&) {
-        return ProtocolChange::Refused;
+    } catch (const LinkError& e) {
+        return failedWith(ProtocolChange::Refused, "Protocol store", e);
     }
     return ProtocolChange::Stored;
 }
@@ -88,8 +88,8 @@ int64_t prepareFullDownload(DeviceCommands& device, const std::string& databaseP
     PatternList patterns;
     try {
         patterns = device.getPatternList();
-    } catch (const LinkError&) {
-        return -1;
+    } catch (const LinkError& e) {
+        return failedWith(int64_t{-1}, "Pattern list", e);
     }
     Database db(databasePath);
     const auto deviceKey = registeredKey(device, db);
@@ -124,8 +124,8 @@ int64_t downloadProtocolMeasurements(DeviceCommands& device, const std::string& 
     MeasurementList list;
     try {
         list = device.getMeasurementList();
-    } catch (const LinkError&) {
-        return 0;
+    } catch (const LinkError& e) {
+        return failedWith(int64_t{-1}, "Measurement list", e);
     }
     if (list.measurement_size() == 0) {
         return 0;
@@ -142,8 +142,7 @@ int64_t downloadProtocolMeasurements(DeviceCommands& device, const std::string& 
         try {
             downloadMeasurement(device, db, item.uid(), target);
         } catch (const DatabaseError& e) {
-            std::fprintf(stderr, "Measurement %llu not stored: %s\n",
-                         static_cast<unsigned long long>(item.uid()), e.what());
+            writeDiagnostic("Measurement " + std::to_string(item.uid()) + " not stored", e.what());
         }
     }
     device.leaveRwMode();

@@ -211,21 +211,32 @@ PALVEX_API int64_t PalvexDeviceDetectAndSaveDevice(PalvexDeviceHandle device);
 
 /* Queues the measurements of the device's current protocol in table download_queue and writes
  * the counts of subjects, patterns and measurements into device_message.
- * @return the uid of the device's protocol; 0 when the device gives none (the counts are then
- *         0) or the database could not be opened */
+ * @return the uid of the device's protocol
+ * @retval 0  the device holds no protocol (it refuses the request; the counts are then 0), or
+ *            the database could not be opened (both tables are then left as they were)
+ * @retval -1 the protocol or the measurement list could not be read (no reply, a spoiled or
+ *            unparsable reply, a refused list): both tables are left empty, without a message,
+ *            so nothing reads as "nothing to download" */
 PALVEX_API int64_t PalvexDeviceGetDownloadInfo(PalvexDeviceHandle device);
 
 /* Queues every measurement on the device and writes their number into device_message.
- * @return 0 */
+ * @retval 0  queued, or the database could not be opened
+ * @retval -1 the measurement list could not be read; both tables are left empty, without a
+ *            message */
 PALVEX_API int64_t PalvexDeviceGetFullDataDownloadInfo(PalvexDeviceHandle device);
 
 /* Queues every person on the device (shown before erasing them) and writes their number into
  * device_message.
- * @return the number of persons  @retval -1 the database could not be opened */
+ * @return the number of persons
+ * @retval -1 the person list could not be read (both tables are then left empty, without a
+ *            message), or the database could not be opened */
 PALVEX_API int32_t PalvexDeviceGetFullEraseInfo(PalvexDeviceHandle device);
 
 /* Whether the device holds measurements of its current protocol. No database access.
- * @retval 1 at least one  @retval 0 none, or the device gives no protocol or list */
+ * @retval 1  at least one
+ * @retval 0  none, or the device holds no protocol (it refuses the request)
+ * @retval -1 cannot tell: the protocol or the measurement list could not be read. Callers must
+ *            not treat this as 0: an upload would deactivate results never downloaded. */
 PALVEX_API int32_t PalvexDeviceCheckActiveMeasurements(PalvexDeviceHandle device);
 
 /* Stores the subjects of the device's protocol that the database lacks and stops at the next
@@ -233,24 +244,29 @@ PALVEX_API int32_t PalvexDeviceCheckActiveMeasurements(PalvexDeviceHandle device
  * the uid the previous call returned: that subject is first written back to the device.
  * @return the uid of a subject stored without data (> 0; its name through
  *         PalvexDeviceGetLastEmptyPersonName)
- * @retval 0  no such subject is left  @retval -2 no protocol, or the write-back refused */
-PALVEX_API int64_t PalvexDeviceDetectAndSavePersons(PalvexDeviceHandle device,
-                                                    uint32_t previousLow, uint32_t previousHigh);
+ * @retval 0  no such subject is left; a person the device refuses to give is skipped
+ * @retval -2 no protocol (or person list), the write-back refused or unanswered, a person that
+ *            could not be read, or a database failure (that person's rows are rolled back) */
+PALVEX_API int64_t PalvexDeviceDetectAndSavePersons(PalvexDeviceHandle device, uint32_t previousLow,
+                                                    uint32_t previousHigh);
 
 /* The same over every person on the device. */
 PALVEX_API int64_t PalvexDeviceDetectAndSaveAllPersons(PalvexDeviceHandle device,
-                                                       uint32_t previousLow,
-                                                       uint32_t previousHigh);
+                                                       uint32_t previousLow, uint32_t previousHigh);
 
 /* Names `operatorName` in the device's protocol ("Op. " + name as its name), stores the
  * protocol with its patterns in the database. The device stays in RW mode until the next
- * measurement download.
- * @return the protocol uid  @retval -1 no protocol, refused, or a database failure */
+ * measurement download. A pattern the device refuses is left out (its measurements then fail
+ * to download).
+ * @return the protocol uid
+ * @retval -1 no protocol, refused, a pattern that could not be read (no reply, a spoiled
+ *            reply), or a database failure */
 PALVEX_API int64_t PalvexDevicePrepareProtocolDownload(PalvexDeviceHandle device,
                                                        const char* operatorName);
 
 /* Creates the protocol "Full device data download" and adds every pattern of the device.
- * @return its key  @retval -1 no pattern list, or a database failure */
+ * @return its key
+ * @retval -1 no pattern list, a pattern that could not be read, or a database failure */
 PALVEX_API int64_t PalvexDevicePrepareFullDownload(PalvexDeviceHandle device,
                                                    const char* operatorName);
 
@@ -267,7 +283,8 @@ PALVEX_API int64_t PalvexDeviceDownloadMeasurement(PalvexDeviceHandle device,
 
 /* The protocol preparation and every measurement of the protocol not yet stored.
  * @return the protocol uid  @retval 0 the device lists no measurements
- * @retval -1 no protocol (or a database failure)  @retval -2 the protocol store refused */
+ * @retval -1 no protocol, the measurement list could not be read, or a database failure
+ * @retval -2 the protocol store refused */
 PALVEX_API int64_t PalvexDeviceDownloadProtocolMeasurements(PalvexDeviceHandle device,
                                                             const char* operatorName);
 
