@@ -52,6 +52,7 @@ PalvexDeviceHandle NewPalvexDevice(const char* portName, const char* databasePat
     } catch (const std::exception& e) {
         reportFailure("NewPalvexDevice", e.what());
     } catch (...) {
+        reportFailure("NewPalvexDevice", "unknown error");
     }
     reportFailure("NewPalvexDevice", "Error initializing connection!");
     return nullptr;

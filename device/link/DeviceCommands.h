@@ -123,6 +123,8 @@ private:
         try {
             f();
         } catch (const LinkError&) {
+            // Deliberately not logged: devices differ in whether they answer these frames,
+            // and the store that follows fails with its own reason when the link is gone.
         }
     }
 

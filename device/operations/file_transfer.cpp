@@ -2,12 +2,12 @@
 
 #include <zlib.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "download/Database.h"
+#include "link/diagnostics.h"
 
 namespace palvex {
 namespace {
@@ -62,7 +62,7 @@ int32_t uploadFirmware(DeviceCommands& device, const std::string& databasePath,
                        const std::string& imagePath) {
     const std::vector<uint8_t> image = readWholeFile(imagePath);
     if (image.empty()) {
-        std::fprintf(stderr, "Firmware image %s is missing or empty\n", imagePath.c_str());
+        writeDiagnostic("Firmware image " + imagePath, "missing or empty");
         return -1;
     }
     device.enterRwMode();
@@ -70,8 +70,7 @@ int32_t uploadFirmware(DeviceCommands& device, const std::string& databasePath,
         Database db(databasePath);
         sendImage(device, db, image);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Firmware update failed: %s\n", e.what());
-        return -1;
+        return failedWith(-1, "Firmware update failed", e);
     }
     device.leaveRwMode();
     return 1;
@@ -83,22 +82,19 @@ int32_t saveDeviceLog(DeviceCommands& device, const std::string& outputPath) {
     DownloadResp response;
     try {
         response = device.downloadFile(request);
-    } catch (const RefusedError&) {
-        std::fputs("Query return code error\n", stderr);
-        return -1;
-    } catch (const ParseError&) {
-        std::fputs("Parse error\n", stderr);
-        return -1;
-    } catch (const LinkError&) {
-        std::fputs("Query error\n", stderr);
-        return -1;
+    } catch (const RefusedError& e) {
+        return failedWith(-1, "Query return code error", e);
+    } catch (const ParseError& e) {
+        return failedWith(-1, "Parse error", e);
+    } catch (const LinkError& e) {
+        return failedWith(-1, "Query error", e);
     }
     std::ofstream file(outputPath, std::ios::trunc);
     const std::string& data = response.data();
     file << data.substr(0, data.find('\0')) << '\n';
     file.close();
     if (!file) {
-        std::fprintf(stderr, "Cannot write the device log to %s\n", outputPath.c_str());
+        writeDiagnostic("Cannot write the device log to " + outputPath, "write failed");
         return -1;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include "download/Database.h"
 #include "download/upload_rows.h"
+#include "link/diagnostics.h"
 #include "palvexPC.pb.h"
 
 namespace palvex {
@@ -13,10 +14,13 @@ constexpr int kManualTapTimeMin = 70;
 constexpr int kManualTapTimeMax = 150;
 constexpr int kManualTapTimeStep = 30;
 
+// The device's protocol, or an empty one when the device has none (it refuses the request).
+// Any other failure is thrown: a protocol that was not read must not be replaced by an empty
+// one, which would wipe what only the device holds.
 Protocol deviceProtocolOrEmpty(DeviceCommands& device) {
     try {
         return device.getProtocol();
-    } catch (const LinkError&) {
+    } catch (const RefusedError&) {
         return Protocol();
     }
 }
@@ -33,8 +37,8 @@ bool storeInRwMode(DeviceCommands& device, Store&& store) {
     device.enterRwMode();
     try {
         store();
-    } catch (const LinkError&) {
-        return false;
+    } catch (const LinkError& e) {
+        return failedWith(false, "Upload", e);
     }
     return true;
 }
@@ -91,7 +95,9 @@ Pattern patternFor(DeviceCommands& device, const PatternRow& row, bool rotateCon
     Pattern pattern;
     try {
         pattern = device.getPattern(static_cast<uint64_t>(row.uid));
-    } catch (const LinkError&) {
+    } catch (const RefusedError&) {
+        // New to the device. Other failures are thrown: a pattern built from the database
+        // alone would drop the positions only the device has.
         pattern.Clear();
         pattern.set_uid(static_cast<uint64_t>(row.uid));
         pattern.set_name(row.name);
@@ -117,7 +123,9 @@ Person personFor(DeviceCommands& device, const PersonRow& row) {
     Person person;
     try {
         person = device.getPerson(static_cast<uint64_t>(row.uid));
-    } catch (const LinkError&) {
+    } catch (const RefusedError&) {
+        // New to the device. Other failures are thrown: a person built from the database
+        // alone would drop the property sets only the device has.
         person.Clear();
         person.set_uid(static_cast<uint64_t>(row.uid));
     }
@@ -129,7 +137,12 @@ Person personFor(DeviceCommands& device, const PersonRow& row) {
 
 int32_t uploadProtocol(DeviceCommands& device, const std::string& databasePath,
                        uint64_t protocolUid, bool allowAddingPersons, int64_t now) {
-    Protocol protocol = deviceProtocolOrEmpty(device);
+    Protocol protocol;
+    try {
+        protocol = deviceProtocolOrEmpty(device);
+    } catch (const LinkError& e) {
+        return failedWith(-1, "Protocol", e);
+    }
     std::optional<UploadRows> rows;
     {
         Database db(databasePath);
@@ -154,7 +167,12 @@ int32_t uploadProtocol(DeviceCommands& device, const std::string& databasePath,
         return -1;
     }
     for (const PersonRow& row : rows->persons) {
-        const Person person = personFor(device, row);
+        Person person;
+        try {
+            person = personFor(device, row);
+        } catch (const LinkError& e) {
+            return failedWith(-2, "Person " + std::to_string(row.uid), e);
+        }
         if (!storeInRwMode(device, [&] { device.putPerson(person); })) {
             return -2;
         }
@@ -168,7 +186,12 @@ int32_t uploadProtocol(DeviceCommands& device, const std::string& databasePath,
         return -1;
     }
     for (const PatternRow& row : rows->patterns) {
-        const Pattern pattern = patternFor(device, row, rows->rotateControl);
+        Pattern pattern;
+        try {
+            pattern = patternFor(device, row, rows->rotateControl);
+        } catch (const LinkError& e) {
+            return failedWith(-2, "Pattern " + std::to_string(row.uid), e);
+        }
         if (!storeInRwMode(device, [&] { device.putPattern(pattern); })) {
             return -2;
         }
@@ -182,12 +205,12 @@ int32_t uploadProtocol(DeviceCommands& device, const std::string& databasePath,
 }
 
 int32_t copyEmptyProtocol(DeviceCommands& device, uint64_t protocolUid) {
-    Protocol protocol = deviceProtocolOrEmpty(device);
-    protocol.set_uid(protocolUid);
     try {
+        Protocol protocol = deviceProtocolOrEmpty(device);
+        protocol.set_uid(protocolUid);
         device.inRwMode([&] { device.setProtocol(protocol); });
-    } catch (const LinkError&) {
-        return -1;
+    } catch (const LinkError& e) {
+        return failedWith(-1, "Protocol copy", e);
     }
     return 1;
 }
@@ -196,14 +219,14 @@ int32_t setProtocolAddUser(DeviceCommands& device, bool allow) {
     Protocol protocol;
     try {
         protocol = device.getProtocol();
-    } catch (const LinkError&) {
-        return -2;
+    } catch (const LinkError& e) {
+        return failedWith(-2, "Protocol", e);
     }
     setAddPersonsFlag(protocol, allow);
     try {
         device.inRwMode([&] { device.setProtocol(protocol); });
-    } catch (const LinkError&) {
-        return -3;
+    } catch (const LinkError& e) {
+        return failedWith(-3, "Protocol store", e);
     }
     return 1;
 }

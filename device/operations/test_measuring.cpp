@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "download/Database.h"
+#include "link/diagnostics.h"
 #include "link/uid.h"
 #include "operations/device_settings.h"
 #include "operations/test_tap.h"
@@ -37,8 +38,9 @@ int32_t testProfileFlags(const std::string& databasePath) {
         if (choice.step() && readsAsFalse(choice.textAt(0))) {
             return kTestProfileFlags | PROFILE_DISABLE_ROTATE_DETECT;
         }
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
         // No database: the device keeps its rotation detection.
+        writeDiagnostic("Rotation control setting not read", e.what());
     }
     return kTestProfileFlags;
 }
@@ -83,9 +85,11 @@ std::optional<SystemInfo> validSystemInfo(DeviceCommands& device) {
         if (info.version() == DeviceCommands::kSystemInfoVersion) {
             return info;
         }
-    } catch (const LinkError&) {
+        writeDiagnostic("System information", "unknown version " + std::to_string(info.version()));
+        return std::nullopt;
+    } catch (const LinkError& e) {
+        return failedWith(std::optional<SystemInfo>(), "System information", e);
     }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -109,8 +113,8 @@ int64_t startTestMeasuring(DeviceCommands& device, const std::string& databasePa
         uint8_t code = device.startTest(profile);
         // A refusal must never look like the uid of a started test.
         return code == 0 ? kTestRunUid : -static_cast<int64_t>(code);
-    } catch (const LinkError&) {
-        return 0;
+    } catch (const LinkError& e) {
+        return failedWith(int64_t{0}, "Test start", e);
     }
 }
 
@@ -141,19 +145,21 @@ int32_t lookForTestMeasuringEnd(DeviceCommands& device, const std::string& datab
         Database db(databasePath);
         storeTestTap(db, tap, context);
         return 1;
-    } catch (const LinkError&) {
+    } catch (const TimeoutError&) {
+        // No tap yet: the caller asks again, so this is not worth a line each time.
         return -1;
+    } catch (const LinkError& e) {
+        return failedWith(-1, "Test tap", e);
     } catch (const DatabaseError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return -1;
+        return failedWith(-1, "Test tap not stored", e);
     }
 }
 
 int32_t cancelTestMeasuring(DeviceCommands& device, uint64_t uid) {
     try {
         return device.cancelTest(uid);
-    } catch (const LinkError&) {
-        return -1;
+    } catch (const LinkError& e) {
+        return failedWith(-1, "Test cancel", e);
     }
 }
 
@@ -162,8 +168,8 @@ int32_t prepareTestPattern(DeviceCommands& device, const std::string& tapTime,
     PatternList old;
     try {
         old = device.getPatternList();
-    } catch (const LinkError&) {
-        return -2;
+    } catch (const LinkError& e) {
+        return failedWith(-2, "Pattern list", e);
     }
     device.enterRwMode();
     setDeviceTime(device, now, systemDeviceZoneRule());
@@ -202,11 +208,11 @@ int32_t prepareTestPattern(DeviceCommands& device, const std::string& tapTime,
         protocol.add_patterns(pattern.uid());
         try {
             device.setProtocol(protocol);
-        } catch (const LinkError&) {
-            return -3;
+        } catch (const LinkError& e) {
+            return failedWith(-3, "Protocol store", e);
         }
-    } catch (const LinkError&) {
-        return -2;
+    } catch (const LinkError& e) {
+        return failedWith(-2, "Test pattern", e);
     }
     device.leaveRwMode();
     return 1;
@@ -216,8 +222,11 @@ int32_t selfTest(DeviceCommands& device, const std::string& databasePath, std::t
     Calibration calibration;
     try {
         calibration = device.getCalibration();
-    } catch (const LinkError&) {
-        // The tap row then carries the calibration defaults.
+    } catch (const RefusedError& e) {
+        // A device without a calibration: the tap row carries the calibration defaults.
+        writeDiagnostic("Calibration", e.what());
+    } catch (const LinkError& e) {
+        return failedWith(-2, "Calibration", e);
     }
     auto info = validSystemInfo(device);
     if (!info) {
@@ -278,11 +287,10 @@ int32_t selfTest(DeviceCommands& device, const std::string& databasePath, std::t
         }
         device.rwEnd();
         return 1;
-    } catch (const LinkError&) {
-        return -2;
+    } catch (const LinkError& e) {
+        return failedWith(-2, "Self-test", e);
     } catch (const DatabaseError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return -2;
+        return failedWith(-2, "Self-test not stored", e);
     }
 }
 

@@ -115,7 +115,8 @@ PALVEX_API int32_t PalvexDeviceSetWarnings(PalvexDeviceHandle device, int32_t ex
 
 /* Writes the device's calibration, power and temperature settings and warning thresholds
  * into the one row of table device_info.
- * @retval 1 written  @retval -2 no calibration or settings from the device
+ * @retval 1 written  @retval -2 no calibration or settings from the device, or warning
+ *         thresholds that could not be read (a device that refuses them gets zeros)
  * @retval 0 the database could not be opened or written */
 PALVEX_API int32_t PalvexDeviceGetCalibration(PalvexDeviceHandle device);
 
@@ -197,8 +198,10 @@ PALVEX_API int32_t PalvexDeviceInitTest(PalvexDeviceHandle device, const char* t
                                         const char* delay);
 
 /* Self-test: filters the first result of the first measurement on the device into the test
- * tables, then deletes the device's measurements that the database already holds.
- * @retval 1 done  @retval -1 no valid system information  @retval -2 a step failed */
+ * tables, then deletes the device's measurements that the database already holds. A device
+ * that refuses to give its calibration gets the calibration defaults in the tap row.
+ * @retval 1 done  @retval -1 no valid system information
+ * @retval -2 a step failed (the calibration included, when it got no valid reply) */
 PALVEX_API int32_t PalvexDeviceTest(PalvexDeviceHandle device, int32_t unused);
 
 /* ---- Registration, download information and download ------------------------------- */
@@ -295,14 +298,18 @@ PALVEX_API int64_t PalvexDeviceDownloadProtocolMeasurements(PalvexDeviceHandle d
  * the device is allowed when `allowAddingPersons` is non-zero.
  * @retval 1 sent
  * @retval 0 the protocol is not in the database, or the database could not be read
- * @retval -1 a protocol store was refused or unanswered
- * @retval -2 a person or pattern store was refused or unanswered */
+ * @retval -1 a protocol store was refused or unanswered, or the device's protocol could not be
+ *         read (a device that refuses it, having none, gets a new one)
+ * @retval -2 a person or pattern store was refused or unanswered, or the device's copy of a
+ *         person or pattern could not be read (one it refuses is sent new) */
 PALVEX_API int32_t PalvexDeviceUploadProtocol(PalvexDeviceHandle device, uint32_t protocolLow,
                                               uint32_t protocolHigh, int32_t allowAddingPersons);
 
 /* Gives the device's protocol a new uid, keeping its content (deactivates the downloaded
  * results on the device).
- * @retval 1 stored  @retval -1 refused or unanswered */
+ * @retval 1 stored
+ * @retval -1 refused or unanswered, or the protocol could not be read (nothing is sent then:
+ *         an empty protocol would replace the device's content) */
 PALVEX_API int32_t PalvexDeviceCopyEmptyProtocol(PalvexDeviceHandle device, uint32_t protocolLow,
                                                  uint32_t protocolHigh);
 
