@@ -10,14 +10,10 @@ using namespace palvex;
 
 namespace {
 
-uint64_t uidOf(uint32_t low, uint32_t high) {
-    return uint64_t{high} << 32 | low;
-}
-
 int64_t savePersons(Device& d, uint32_t low, uint32_t high, PersonSource source) {
     Database db(d.databasePath());
     PersonDownloadResult result =
-        detectAndSavePersons(d.commands(), db, d.personDownload, uidOf(low, high), source);
+        detectAndSavePersons(d.commands(), db, d.personDownload, joinUid(low, high), source);
     if (result.emptyPersonName) {
         d.lastEmptyPersonName = std::move(result.emptyPersonName);
     }
@@ -99,8 +95,8 @@ int64_t PalvexDeviceDownloadMeasurement(PalvexDeviceHandle device, uint32_t meas
                                         uint32_t protocolHigh) {
     return guarded(__func__, device, int64_t{0}, [&](Device& d) {
         Database db(d.databasePath());
-        const MeasurementTarget target{static_cast<int64_t>(uidOf(protocolLow, protocolHigh))};
-        return downloadMeasurement(d.commands(), db, uidOf(measurementLow, measurementHigh),
+        const MeasurementTarget target{static_cast<int64_t>(joinUid(protocolLow, protocolHigh))};
+        return downloadMeasurement(d.commands(), db, joinUid(measurementLow, measurementHigh),
                                    target);
     });
 }

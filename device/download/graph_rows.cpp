@@ -27,7 +27,7 @@ void GraphWriter::insert(const Result& result) {
                     SampleSign::Signed);
     subtractZeroLine(samples);
     const int zero = zeroLine(samples).value_or(0);
-    const auto graphKey = static_cast<int64_t>(makeUid(std::time(nullptr)));
+    const int64_t graphKey = newKey();
     m_graph.bind(graphKey, result.uid(), zero).run();
     const std::size_t count = std::min(samples.size(), kMaxSamples);
     for (std::size_t k = 0; k < count; ++k) {

@@ -14,10 +14,6 @@
 namespace palvex {
 namespace {
 
-int64_t newKey() {
-    return static_cast<int64_t>(makeUid(std::time(nullptr)));
-}
-
 // The property set the subject had when measured, when the database holds it; otherwise the
 // subject's newest one.
 int64_t propertySetOf(Database& db, const Measurement& m) {

@@ -9,10 +9,6 @@
 namespace palvex {
 namespace {
 
-int64_t newKey() {
-    return static_cast<int64_t>(makeUid(std::time(nullptr)));
-}
-
 bool exists(Database& db, const char* sql, int64_t key) {
     return db.queryInt64(sql, key).has_value();
 }

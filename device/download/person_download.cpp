@@ -106,8 +106,8 @@ void insertCompletePerson(Database& db, const Person& person) {
     // A subject without any property set would be listed nowhere: give it an empty one.
     if (!db.queryInt64("select patsiendiomadused_id from patsiendiomadused where patsient = ?",
                        person.uid())) {
-        db.execute(insertProperties, makeUid(std::time(nullptr)), person.uid(),
-                   localTimeTextMs(enteredMs), 0, 0, "", 0, "");
+        db.execute(insertProperties, newKey(), person.uid(), localTimeTextMs(enteredMs), 0, 0, "",
+                   0, "");
     }
     transaction.commit();
 }

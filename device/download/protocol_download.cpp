@@ -93,7 +93,7 @@ int64_t prepareFullDownload(DeviceCommands& device, const std::string& databaseP
     }
     Database db(databasePath);
     const auto deviceKey = registeredKey(device, db);
-    const auto key = static_cast<int64_t>(makeUid(std::time(nullptr)));
+    const int64_t key = newKey();
     db.execute(
         "insert into protokoll (protokoll_id, nimetus, loodud, myomeeter, koht, yles, alla, "
         "operaator) values (?, 'Full device data download', ?, ?, '', ?, ?, ?)",
