@@ -1,13 +1,9 @@
 #include "upload_rows.h"
 
-#include <strings.h>
+#include "download/on_off_choice.h"
 
 namespace palvex {
 namespace {
-
-bool isTrue(const std::string& text) {
-    return text == "1" || ::strcasecmp(text.c_str(), "true") == 0;
-}
 
 std::optional<std::string> choice(Database& db, const char* kind) {
     Statement s = db.prepare("select sisemine_vaartus from valik where liik = ? limit 1");
@@ -136,7 +132,9 @@ std::optional<UploadRows> readUploadRows(Database& db, int64_t protocolKey) {
         rows.place = s.textAt(2);
         s.run();
     }
-    rows.rotateControl = isTrue(choice(db, "device_rotate_control").value_or(""));
+    // A missing or unreadable choice leaves rotation detection off on every position.
+    rows.rotateControl =
+        choiceIsOn(choice(db, "device_rotate_control").value_or("")).value_or(false);
     const bool animalEdition = choice(db, "rakendus_liik").value_or("") == "Anipalvex";
     rows.persons = protocolPersonRows(db, protocolKey, animalEdition);
     rows.patterns = patternRows(db, protocolKey);

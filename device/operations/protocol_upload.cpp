@@ -3,13 +3,12 @@
 #include "download/Database.h"
 #include "download/upload_rows.h"
 #include "link/diagnostics.h"
+#include "link/profile_flags.h"
 #include "palvexPC.pb.h"
 
 namespace palvex {
 namespace {
 
-// The position's flag bits the device reads, beside the show flags.
-constexpr int kProfileBaseFlags = 128;
 constexpr int kManualTapTimeMin = 70;
 constexpr int kManualTapTimeMax = 150;
 constexpr int kManualTapTimeStep = 30;
@@ -44,7 +43,7 @@ bool storeInRwMode(DeviceCommands& device, Store&& store) {
 }
 
 int profileFlags(const ProfileRow& row, bool rotateControl) {
-    int flags = kProfileBaseFlags;
+    int flags = kProfileBaseFlag;
     flags |= row.showFrequency ? PROFILE_DISPLAY_F : 0;
     flags |= row.showDecrement ? PROFILE_DISPLAY_D : 0;
     flags |= row.showCreep ? PROFILE_DISPLAY_C : 0;

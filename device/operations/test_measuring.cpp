@@ -1,12 +1,13 @@
 #include "test_measuring.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <optional>
 
 #include "download/Database.h"
+#include "download/on_off_choice.h"
 #include "link/diagnostics.h"
+#include "link/profile_flags.h"
 #include "link/uid.h"
 #include "operations/device_settings.h"
 #include "operations/test_tap.h"
@@ -18,15 +19,13 @@ namespace {
 
 constexpr int32_t kTestInterval = 700;
 constexpr int32_t kTestMode = 1;
-constexpr int32_t kTestProfileFlags = 159;  // F, D, C, R, S and G shown
+constexpr int32_t kTestProfileFlags = profileFlagsFromLetters("FDCRSG");
 constexpr int32_t kPreparedInterval = 800;
 constexpr uint64_t kTestProfileUid = 1;
 
-// A choice is off when its stored value reads as false.
-bool readsAsFalse(std::string value) {
-    std::transform(value.begin(), value.end(), value.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return value == "0" || value == "false" || value == "no";
+// A choice is off when its stored value reads as off; a missing or unreadable one is not.
+bool readsAsFalse(const std::string& value) {
+    return choiceIsOn(value) == false;
 }
 
 // The test profile's flags: rotation detection switched off when the database says so.
@@ -43,39 +42,6 @@ int32_t testProfileFlags(const std::string& databasePath) {
         writeDiagnostic("Rotation control setting not read", e.what());
     }
     return kTestProfileFlags;
-}
-
-// Profile flags from their letter code: F, D, C, R, S display bits, G bit 7, g rotation off.
-int32_t flagsFromLetters(std::string_view letters) {
-    int32_t flags = 0;
-    for (char c : letters) {
-        switch (c) {
-            case 'F':
-                flags |= PROFILE_DISPLAY_F;
-                break;
-            case 'D':
-                flags |= PROFILE_DISPLAY_D;
-                break;
-            case 'C':
-                flags |= PROFILE_DISPLAY_C;
-                break;
-            case 'R':
-                flags |= PROFILE_DISPLAY_R;
-                break;
-            case 'S':
-                flags |= PROFILE_DISPLAY_S;
-                break;
-            case 'G':
-                flags |= 128;
-                break;
-            case 'g':
-                flags |= PROFILE_DISABLE_ROTATE_DETECT;
-                break;
-            default:
-                break;
-        }
-    }
-    return flags;
 }
 
 // The system information a stored tap needs; none unless it is valid and of version 1.
@@ -192,7 +158,7 @@ int32_t prepareTestPattern(DeviceCommands& device, const std::string& tapTime,
         profile->set_delay(static_cast<int32_t>(std::strtol(delay.c_str(), nullptr, 10)));
         profile->set_interval(kPreparedInterval);
         profile->set_mode(kTestMode);
-        profile->set_flags(flagsFromLetters("FDCRSG"));
+        profile->set_flags(kTestProfileFlags);
         device.putPattern(pattern);
 
         Protocol protocol = device.getProtocol();
