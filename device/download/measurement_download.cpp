@@ -6,6 +6,7 @@
 
 #include "download/graph_rows.h"
 #include "download/local_time.h"
+#include "download/person_rows.h"
 #include "download/result_row.h"
 #include "download/validity.h"
 #include "link/diagnostics.h"
@@ -22,10 +23,7 @@ int64_t propertySetOf(Database& db, const Measurement& m) {
                                  m.personproperties(), m.person())) {
         return *set;
     }
-    if (auto newest =
-            db.queryInt64("select patsiendiomadused_id from patsiendiomadused where patsient = ? "
-                          "order by sisestatud desc, patsiendiomadused_id desc limit 1",
-                          m.person())) {
+    if (auto newest = newestPropertySet(db, static_cast<int64_t>(m.person()))) {
         return *newest;
     }
     throw DatabaseError("subject " + std::to_string(m.person()) + " has no property set");
