@@ -140,7 +140,11 @@ int64_t downloadProtocolMeasurements(DeviceCommands& device, const std::string& 
         // One measurement that cannot be stored (its pattern is not in the protocol, a position
         // is missing) is left out whole; the others still arrive.
         try {
-            downloadMeasurement(device, db, item.uid(), target);
+            if (downloadMeasurement(device, db, item.uid(), target) == 0) {
+                // The device did not give it (the reason is logged): the protocol did not
+                // arrive whole, and a call that still answered the uid would say it had.
+                return -1;
+            }
         } catch (const DatabaseError& e) {
             writeDiagnostic("Measurement " + std::to_string(item.uid()) + " not stored", e.what());
         }

@@ -286,7 +286,8 @@ PALVEX_API int64_t PalvexDeviceDownloadMeasurement(PalvexDeviceHandle device,
 
 /* The protocol preparation and every measurement of the protocol not yet stored.
  * @return the protocol uid  @retval 0 the device lists no measurements
- * @retval -1 no protocol, the measurement list could not be read, or a database failure
+ * @retval -1 no protocol, the measurement list or a measurement could not be read (those
+ *            before it are stored; a new call completes the rest), or a database failure
  * @retval -2 the protocol store refused */
 PALVEX_API int64_t PalvexDeviceDownloadProtocolMeasurements(PalvexDeviceHandle device,
                                                             const char* operatorName);
