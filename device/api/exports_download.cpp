@@ -10,14 +10,10 @@ using namespace palvex;
 
 namespace {
 
-uint64_t uidOf(uint32_t low, uint32_t high) {
-    return uint64_t{high} << 32 | low;
-}
-
 int64_t savePersons(Device& d, uint32_t low, uint32_t high, PersonSource source) {
     Database db(d.databasePath());
     PersonDownloadResult result =
-        detectAndSavePersons(d.commands(), db, d.personDownload, uidOf(low, high), source);
+        detectAndSavePersons(d.commands(), db, d.personDownload, joinUid(low, high), source);
     if (result.emptyPersonName) {
         d.lastEmptyPersonName = std::move(result.emptyPersonName);
     }
@@ -49,8 +45,8 @@ int64_t PalvexDeviceGetDownloadInfo(PalvexDeviceHandle device) {
 int64_t PalvexDeviceGetFullDataDownloadInfo(PalvexDeviceHandle device) {
     return guarded(__func__, device, int64_t{0}, [](Device& d) {
         Database db(d.databasePath());
-        writeFullDataDownloadInfo(d.commands(), db);
-        return int64_t{0};
+        return writeFullDataDownloadInfo(d.commands(), db) == kDeviceUnreadable ? kDeviceUnreadable
+                                                                                : int64_t{0};
     });
 }
 
@@ -62,8 +58,8 @@ int32_t PalvexDeviceGetFullEraseInfo(PalvexDeviceHandle device) {
 }
 
 int32_t PalvexDeviceCheckActiveMeasurements(PalvexDeviceHandle device) {
-    return guarded(__func__, device, int32_t{0},
-                   [](Device& d) { return hasActiveMeasurements(d.commands()) ? 1 : 0; });
+    return guarded(__func__, device, int32_t{-1},
+                   [](Device& d) { return checkActiveMeasurements(d.commands()); });
 }
 
 int64_t PalvexDeviceDetectAndSavePersons(PalvexDeviceHandle device, uint32_t previousLow,
@@ -99,8 +95,8 @@ int64_t PalvexDeviceDownloadMeasurement(PalvexDeviceHandle device, uint32_t meas
                                         uint32_t protocolHigh) {
     return guarded(__func__, device, int64_t{0}, [&](Device& d) {
         Database db(d.databasePath());
-        const MeasurementTarget target{static_cast<int64_t>(uidOf(protocolLow, protocolHigh))};
-        return downloadMeasurement(d.commands(), db, uidOf(measurementLow, measurementHigh),
+        const MeasurementTarget target{static_cast<int64_t>(joinUid(protocolLow, protocolHigh))};
+        return downloadMeasurement(d.commands(), db, joinUid(measurementLow, measurementHigh),
                                    target);
     });
 }

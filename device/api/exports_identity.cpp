@@ -22,8 +22,6 @@ using namespace palvex;
 
 namespace {
 
-constexpr int32_t kSystemInfoVersion = 1;
-
 // Runs a query whose failures are told apart by code; the failure is logged all the same.
 template <class Body>
 int32_t withLinkCodes(const char* call, PalvexDeviceHandle handle, Body&& body) noexcept {
@@ -41,6 +39,10 @@ int32_t withLinkCodes(const char* call, PalvexDeviceHandle handle, Body&& body) 
 
 extern "C" {
 
+void PalvexDeviceSetLogSink(PalvexDeviceLogSink sink, void* context) {
+    setDiagnosticSink(sink, context);
+}
+
 PalvexDeviceHandle NewPalvexDevice(const char* portName, const char* databasePath) {
     if (portName == nullptr) {
         return nullptr;
@@ -50,6 +52,7 @@ PalvexDeviceHandle NewPalvexDevice(const char* portName, const char* databasePat
     } catch (const std::exception& e) {
         reportFailure("NewPalvexDevice", e.what());
     } catch (...) {
+        reportFailure("NewPalvexDevice", "unknown error");
     }
     reportFailure("NewPalvexDevice", "Error initializing connection!");
     return nullptr;
@@ -79,7 +82,7 @@ const char* PalvexDeviceGetDeviceFWVersion(PalvexDeviceHandle device) {
 int32_t PalvexDeviceHasDeviceBluetooth(PalvexDeviceHandle device) {
     return withLinkCodes(__func__, device, [](Device& d) -> int32_t {
         SystemInfo info = d.commands().getSystemInfo();
-        if (info.version() != kSystemInfoVersion) {
+        if (info.version() != DeviceCommands::kSystemInfoVersion) {
             return -4;
         }
         return info.has_hwvers() && !info.btmac().empty() ? 1 : 0;

@@ -10,7 +10,6 @@
 
 using namespace palvex;
 
-
 extern "C" {
 
 int32_t PalvexDeviceSetTime(PalvexDeviceHandle device) {

@@ -6,20 +6,12 @@
 
 using namespace palvex;
 
-namespace {
-
-uint64_t uidOf(uint32_t low, uint32_t high) {
-    return uint64_t{high} << 32 | low;
-}
-
-}  // namespace
-
 extern "C" {
 
 int32_t PalvexDeviceUploadProtocol(PalvexDeviceHandle device, uint32_t protocolLow,
                                    uint32_t protocolHigh, int32_t allowAddingPersons) {
     return guarded(__func__, device, int32_t{0}, [&](Device& d) {
-        return uploadProtocol(d.commands(), d.databasePath(), uidOf(protocolLow, protocolHigh),
+        return uploadProtocol(d.commands(), d.databasePath(), joinUid(protocolLow, protocolHigh),
                               allowAddingPersons != 0, std::time(nullptr));
     });
 }
@@ -27,7 +19,7 @@ int32_t PalvexDeviceUploadProtocol(PalvexDeviceHandle device, uint32_t protocolL
 int32_t PalvexDeviceCopyEmptyProtocol(PalvexDeviceHandle device, uint32_t protocolLow,
                                       uint32_t protocolHigh) {
     return guarded(__func__, device, int32_t{-1}, [&](Device& d) {
-        return copyEmptyProtocol(d.commands(), uidOf(protocolLow, protocolHigh));
+        return copyEmptyProtocol(d.commands(), joinUid(protocolLow, protocolHigh));
     });
 }
 

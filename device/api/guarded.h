@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdio>
 #include <exception>
 
 #include "Device.h"
+#include "link/diagnostics.h"
 #include "palvex/device.h"
 
 namespace palvex {
@@ -16,15 +16,17 @@ inline PalvexDeviceHandle handleOf(Device* device) {
 }
 
 // A uid passed across the interface as two 32-bit halves, low half first.
-inline uint64_t joinUid(uint32_t low, uint32_t high) { return uint64_t{high} << 32 | low; }
+inline uint64_t joinUid(uint32_t low, uint32_t high) {
+    return uint64_t{high} << 32 | low;
+}
 
-// One diagnostic line on standard error; the user never sees these.
+// One diagnostic line to the host's sink; the user never sees these.
 inline void reportFailure(const char* call, const char* what) noexcept {
-    std::fprintf(stderr, "%s: %s\n", call, what);
+    writeDiagnostic(call, what);
 }
 
 // Runs an export's body on a valid handle. Nothing escapes: a null handle or any exception
-// gives the export's failure value, and the exception's text goes to standard error.
+// gives the export's failure value, and the exception's text goes to the diagnostic sink.
 template <class Result, class Body>
 Result guarded(const char* call, PalvexDeviceHandle handle, Result onFailure,
                Body&& body) noexcept {

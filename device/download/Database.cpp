@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "download/connection_sql.h"
+
 namespace palvex {
 
 Statement::Statement(sqlite3* db, std::string_view sql)
@@ -67,11 +69,14 @@ Database::Database(const std::string& path) : m_db(nullptr, sqlite3_close_v2) {
         throw DatabaseError("cannot open database " + path + ": " +
                             (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
-    // The first statement also proves that the file is a database.
-    execute("PRAGMA foreign_keys = ON");
-    prepare("PRAGMA journal_mode = WAL").step();
+    // The script's first statement also proves that the file is a database.
+    char* error = nullptr;
+    if (sqlite3_exec(db, kConnectionSql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errmsg(db);
+        sqlite3_free(error);
+        throw DatabaseError("cannot use database " + path + ": " + message);
+    }
 }
 
 Transaction::Transaction(Database& db) : m_db(db) {

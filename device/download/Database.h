@@ -100,8 +100,6 @@ public:
 
     sqlite3* handle() const { return m_db.get(); }
 
-    static constexpr int kBusyTimeoutMs = 10000;
-
 private:
     std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> m_db;
 };

@@ -28,7 +28,7 @@ void GraphWriter::insert(const Result& result) {
                     SampleSign::Signed);
     signal::subtractZeroLine(samples);
     const int zero = signal::zeroLine(samples).value_or(0);
-    const auto graphKey = static_cast<int64_t>(makeUid(std::time(nullptr)));
+    const int64_t graphKey = newKey();
     m_graph.bind(graphKey, result.uid(), zero).run();
     const std::size_t count = std::min(samples.size(), kMaxSamples);
     for (std::size_t k = 0; k < count; ++k) {

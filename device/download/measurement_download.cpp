@@ -6,16 +6,14 @@
 
 #include "download/graph_rows.h"
 #include "download/local_time.h"
+#include "download/person_rows.h"
 #include "download/result_row.h"
 #include "download/validity.h"
+#include "link/diagnostics.h"
 #include "link/uid.h"
 
 namespace palvex {
 namespace {
-
-int64_t newKey() {
-    return static_cast<int64_t>(makeUid(std::time(nullptr)));
-}
 
 // The property set the subject had when measured, when the database holds it; otherwise the
 // subject's newest one.
@@ -25,10 +23,7 @@ int64_t propertySetOf(Database& db, const Measurement& m) {
                                  m.personproperties(), m.person())) {
         return *set;
     }
-    if (auto newest =
-            db.queryInt64("select patsiendiomadused_id from patsiendiomadused where patsient = ? "
-                          "order by sisestatud desc, patsiendiomadused_id desc limit 1",
-                          m.person())) {
+    if (auto newest = newestPropertySet(db, static_cast<int64_t>(m.person()))) {
         return *newest;
     }
     throw DatabaseError("subject " + std::to_string(m.person()) + " has no property set");
@@ -202,8 +197,8 @@ int64_t downloadMeasurement(DeviceCommands& device, Database& db, uint64_t measu
     Measurement m;
     try {
         m = device.getMeasurement(measurementUid);
-    } catch (const LinkError&) {
-        return 0;
+    } catch (const LinkError& e) {
+        return failedWith(int64_t{0}, "Measurement " + std::to_string(measurementUid), e);
     }
     storeMeasurement(db, m, target);
     device.leaveRwMode();

@@ -2,15 +2,12 @@
 
 #include <ctime>
 
+#include "link/diagnostics.h"
 #include "link/uid.h"
 #include "palvexPC.pb.h"
 
 namespace palvex {
 namespace {
-
-int64_t newKey() {
-    return static_cast<int64_t>(makeUid(std::time(nullptr)));
-}
 
 bool exists(Database& db, const char* sql, int64_t key) {
     return db.queryInt64(sql, key).has_value();
@@ -115,8 +112,10 @@ int64_t addPatternToProtocol(DeviceCommands& device, Database& db, uint64_t patt
     Pattern pattern;
     try {
         pattern = device.getPattern(patternUid);
-    } catch (const LinkError&) {
-        return 0;
+    } catch (const RefusedError& e) {
+        // The device lists a pattern it does not have: the protocol goes on without it, and
+        // the measurements made with it fail on their own when they are downloaded.
+        return failedWith(int64_t{0}, "Pattern " + std::to_string(patternUid), e);
     }
     Transaction transaction(db);
     downloadPattern(db, pattern);

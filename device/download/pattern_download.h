@@ -15,7 +15,9 @@ int64_t downloadPattern(Database& db, const Pattern& pattern);
 
 // Puts a device pattern into a protocol at `position` (from 1), downloading it first, all in
 // one transaction. Returns the pattern_protokollis key (the existing one when the pattern is
-// already in the protocol), or 0 when the device does not give the pattern.
+// already in the protocol), or 0 when the device refuses the pattern. Throws LinkError when
+// the device does not answer or its reply is spoiled: a pattern not read is not a pattern
+// the device lacks.
 int64_t addPatternToProtocol(DeviceCommands& device, Database& db, uint64_t patternUid,
                              int64_t protocolKey, int position, const std::string& operatorName);
 

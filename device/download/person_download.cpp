@@ -7,6 +7,7 @@
 
 #include "download/local_time.h"
 #include "download/person_rows.h"
+#include "link/diagnostics.h"
 #include "link/dob.h"
 #include "link/uid.h"
 #include "palvexPC.pb.h"
@@ -26,32 +27,39 @@ std::optional<std::vector<uint64_t>> personUids(DeviceCommands& device, PersonSo
                 uids.push_back(item.uid());
             }
         }
-    } catch (const LinkError&) {
-        return std::nullopt;
+    } catch (const LinkError& e) {
+        return failedWith(std::optional<std::vector<uint64_t>>(),
+                          source == PersonSource::Protocol ? "Protocol" : "Person list", e);
     }
     return uids;
 }
 
 // Sends the subject the user has just completed in the program back to the device. False when
-// the device refuses it; a subject the program has deleted meanwhile is not sent.
+// the device refuses it or does not answer; a subject the program has deleted meanwhile is not
+// sent.
 bool writeBack(DeviceCommands& device, Database& db, uint64_t uid) {
     const auto row = newestPersonRow(db, static_cast<int64_t>(uid));
     if (!row) {
         return true;
     }
+    const std::string where = "Person " + std::to_string(uid);
     Person person;
     try {
         person = device.getPerson(uid);
-    } catch (const LinkError&) {
+    } catch (const RefusedError&) {
+        // A device that no longer has the subject gets it whole from the database.
         person.Clear();
         person.set_uid(uid);
+    } catch (const LinkError& e) {
+        // Sending a record built from the database alone would drop what only the device has.
+        return failedWith(false, where, e);
     }
     fillPerson(person, *row);
     device.enterRwMode();
     try {
         device.putPerson(person);
-    } catch (const LinkError&) {
-        return false;
+    } catch (const LinkError& e) {
+        return failedWith(false, where + " store", e);
     }
     return true;
 }
@@ -87,23 +95,19 @@ void insertCompletePerson(Database& db, const Person& person) {
         "insert into patsiendiomadused (patsiendiomadused_id, patsient, sisestatud, kaal, "
         "pikkus, kirjeldus, BMI, profesioon) values (?, ?, ?, ?, ?, ?, ?, ?)";
     // Entry times one millisecond apart keep the device's order when the newest set is chosen.
+    // A property set that cannot be stored throws: the transaction rolls the whole subject
+    // back, so no subject is ever stored with part of its history.
     int64_t enteredMs = nowMs();
     for (const auto& p : person.properties()) {
-        try {
-            db.execute(insertProperties, p.uid(), person.uid(), localTimeTextMs(enteredMs++),
-                       p.weight(), p.length(), p.GetExtension(kirjeldus), p.bmi(),
-                       p.GetExtension(profesioon));
-        } catch (const DatabaseError& e) {
-            std::fprintf(stderr, "Property set %llu of person %llu not stored: %s\n",
-                         static_cast<unsigned long long>(p.uid()),
-                         static_cast<unsigned long long>(person.uid()), e.what());
-        }
+        db.execute(insertProperties, p.uid(), person.uid(), localTimeTextMs(enteredMs++),
+                   p.weight(), p.length(), p.GetExtension(kirjeldus), p.bmi(),
+                   p.GetExtension(profesioon));
     }
     // A subject without any property set would be listed nowhere: give it an empty one.
     if (!db.queryInt64("select patsiendiomadused_id from patsiendiomadused where patsient = ?",
                        person.uid())) {
-        db.execute(insertProperties, makeUid(std::time(nullptr)), person.uid(),
-                   localTimeTextMs(enteredMs), 0, 0, "", 0, "");
+        db.execute(insertProperties, newKey(), person.uid(), localTimeTextMs(enteredMs), 0, 0, "",
+                   0, "");
     }
     transaction.commit();
 }
@@ -115,12 +119,12 @@ PersonDownloadResult detectAndSavePersons(DeviceCommands& device, Database& db,
                                           PersonSource source) {
     const auto uids = personUids(device, source);
     if (!uids) {
-        return {-2, std::nullopt};
+        return {kPersonDownloadFailed, std::nullopt};
     }
     if (previous == 0) {
         state.resumePosition = 0;
     } else if (!writeBack(device, db, previous)) {
-        return {-2, std::nullopt};
+        return {kPersonDownloadFailed, std::nullopt};
     }
     for (std::size_t i = state.resumePosition; i < uids->size(); ++i) {
         const uint64_t uid = (*uids)[i];
@@ -130,8 +134,13 @@ PersonDownloadResult detectAndSavePersons(DeviceCommands& device, Database& db,
         Person person;
         try {
             person = device.getPerson(uid);
-        } catch (const LinkError&) {
+        } catch (const RefusedError& e) {
+            // Listed but not given: the device has no such person to store.
+            writeDiagnostic("Person " + std::to_string(uid) + " skipped", e.what());
             continue;
+        } catch (const LinkError& e) {
+            return {failedWith(kPersonDownloadFailed, "Person " + std::to_string(uid), e),
+                    std::nullopt};
         }
         if (person.dob() == 0) {
             insertEmptyPerson(db, person);

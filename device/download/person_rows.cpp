@@ -9,15 +9,22 @@
 namespace palvex {
 namespace {
 
-// The newest property set of each subject: the greatest entry time, the greater key on a tie.
-constexpr const char* kPersonColumns =
-    "select patsient_id, eesnimi, perenimi, coalesce(sugu, 0), coalesce(synniaeg, ''), "
-    "po.patsiendiomadused_id, coalesce(po.kaal, 0), coalesce(po.pikkus, 0), "
-    "coalesce(po.kirjeldus, ''), coalesce(po.BMI, 0), coalesce(po.profesioon, '') "
-    "from patsient join patsiendiomadused po on po.patsiendiomadused_id = "
-    "(select newest.patsiendiomadused_id from patsiendiomadused newest "
-    " where newest.patsient = patsient.patsient_id "
-    " order by newest.sisestatud desc, newest.patsiendiomadused_id desc limit 1) ";
+// The key of the newest property set of `subject` (a column or a parameter): the greatest
+// entry time, the greater key on a tie. The one place that rule is written.
+std::string newestPropertySetOf(const char* subject) {
+    return std::string(
+               "(select newest.patsiendiomadused_id from patsiendiomadused newest "
+               "where newest.patsient = ") +
+           subject + " order by newest.sisestatud desc, newest.patsiendiomadused_id desc limit 1)";
+}
+
+std::string personColumns() {
+    return "select patsient_id, eesnimi, perenimi, coalesce(sugu, 0), coalesce(synniaeg, ''), "
+           "po.patsiendiomadused_id, coalesce(po.kaal, 0), coalesce(po.pikkus, 0), "
+           "coalesce(po.kirjeldus, ''), coalesce(po.BMI, 0), coalesce(po.profesioon, '') "
+           "from patsient join patsiendiomadused po on po.patsiendiomadused_id = " +
+           newestPropertySetOf("patsient.patsient_id") + " ";
+}
 
 PersonRow readRow(const Statement& s, bool withoutLastName) {
     PersonRow row;
@@ -47,8 +54,16 @@ std::optional<uint32_t> packedBirthDate(const std::string& text) {
 
 }  // namespace
 
+std::optional<int64_t> newestPropertySet(Database& db, int64_t personUid) {
+    return db.queryInt64(
+        "select patsiendiomadused_id from patsiendiomadused "
+        "where patsiendiomadused_id = " +
+            newestPropertySetOf("?"),
+        personUid);
+}
+
 std::optional<PersonRow> newestPersonRow(Database& db, int64_t personUid) {
-    Statement s = db.prepare(std::string(kPersonColumns) + "where patsient_id = ?");
+    Statement s = db.prepare(personColumns() + "where patsient_id = ?");
     s.bind(personUid);
     if (!s.step()) {
         return std::nullopt;
@@ -60,7 +75,7 @@ std::optional<PersonRow> newestPersonRow(Database& db, int64_t personUid) {
 
 std::vector<PersonRow> protocolPersonRows(Database& db, int64_t protocolKey,
                                           bool withoutLastNames) {
-    Statement s = db.prepare(std::string(kPersonColumns) +
+    Statement s = db.prepare(personColumns() +
                              "join patsient_protokollis pp on pp.patsiendiomadused = "
                              "po.patsiendiomadused_id "
                              "where patsient.kustutatud is null and pp.protokoll = ? "

@@ -25,6 +25,9 @@ struct PersonRow {
     std::string profession;     // profesioon
 };
 
+// The key of the subject's newest property set; none when the subject has none.
+std::optional<int64_t> newestPropertySet(Database& db, int64_t personUid);
+
 // The subject with its newest property set; none when the subject or its sets are gone.
 std::optional<PersonRow> newestPersonRow(Database& db, int64_t personUid);
 

@@ -1,6 +1,5 @@
 #include "protocol_download.h"
 
-#include <cstdio>
 #include <ctime>
 #include <optional>
 
@@ -8,6 +7,7 @@
 #include "download/measurement_download.h"
 #include "download/pattern_download.h"
 #include "download/registration.h"
+#include "link/diagnostics.h"
 #include "link/uid.h"
 #include "palvexPC.pb.h"
 
@@ -32,16 +32,16 @@ ProtocolChange nameOperator(DeviceCommands& device, Protocol& protocol,
                             const std::string& operatorName) {
     try {
         protocol = device.getProtocol();
-    } catch (const LinkError&) {
-        return ProtocolChange::Unreadable;
+    } catch (const LinkError& e) {
+        return failedWith(ProtocolChange::Unreadable, "Protocol", e);
     }
     protocol.set_operator_(operatorName);
     protocol.set_name("Op. " + operatorName);
     device.enterRwMode();
     try {
         device.setProtocol(protocol);
-    } catch (const LinkError&) {
-        return ProtocolChange::Refused;
+    } catch (const LinkError& e) {
+        return failedWith(ProtocolChange::Refused, "Protocol store", e);
     }
     return ProtocolChange::Stored;
 }
@@ -88,12 +88,12 @@ int64_t prepareFullDownload(DeviceCommands& device, const std::string& databaseP
     PatternList patterns;
     try {
         patterns = device.getPatternList();
-    } catch (const LinkError&) {
-        return -1;
+    } catch (const LinkError& e) {
+        return failedWith(int64_t{-1}, "Pattern list", e);
     }
     Database db(databasePath);
     const auto deviceKey = registeredKey(device, db);
-    const auto key = static_cast<int64_t>(makeUid(std::time(nullptr)));
+    const int64_t key = newKey();
     db.execute(
         "insert into protokoll (protokoll_id, nimetus, loodud, myomeeter, koht, yles, alla, "
         "operaator) values (?, 'Full device data download', ?, ?, '', ?, ?, ?)",
@@ -124,8 +124,8 @@ int64_t downloadProtocolMeasurements(DeviceCommands& device, const std::string& 
     MeasurementList list;
     try {
         list = device.getMeasurementList();
-    } catch (const LinkError&) {
-        return 0;
+    } catch (const LinkError& e) {
+        return failedWith(int64_t{-1}, "Measurement list", e);
     }
     if (list.measurement_size() == 0) {
         return 0;
@@ -140,10 +140,13 @@ int64_t downloadProtocolMeasurements(DeviceCommands& device, const std::string& 
         // One measurement that cannot be stored (its pattern is not in the protocol, a position
         // is missing) is left out whole; the others still arrive.
         try {
-            downloadMeasurement(device, db, item.uid(), target);
+            if (downloadMeasurement(device, db, item.uid(), target) == 0) {
+                // The device did not give it (the reason is logged): the protocol did not
+                // arrive whole, and a call that still answered the uid would say it had.
+                return -1;
+            }
         } catch (const DatabaseError& e) {
-            std::fprintf(stderr, "Measurement %llu not stored: %s\n",
-                         static_cast<unsigned long long>(item.uid()), e.what());
+            writeDiagnostic("Measurement " + std::to_string(item.uid()) + " not stored", e.what());
         }
     }
     device.leaveRwMode();

@@ -21,8 +21,9 @@ int64_t prepareFullDownload(DeviceCommands& device, const std::string& databaseP
                             const std::string& operatorName);
 
 // The protocol preparation and every measurement of the protocol not yet stored, in one call.
-// Returns the protocol uid; 0 when the device lists no measurements; -1 when the protocol
-// cannot be read; -2 when the device refuses it.
+// Returns the protocol uid; 0 when the device lists no measurements; -1 when the protocol, the
+// measurement list or one of the measurements cannot be read (those before it are stored);
+// -2 when the device refuses the protocol.
 int64_t downloadProtocolMeasurements(DeviceCommands& device, const std::string& databasePath,
                                      const std::string& operatorName);
 

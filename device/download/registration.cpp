@@ -4,23 +4,16 @@
 #include <vector>
 
 #include "download/local_time.h"
+#include "link/diagnostics.h"
 #include "link/uid.h"
 
 namespace palvex {
 namespace {
 
-template <class M, class Request>
-std::optional<M> readOrNone(Request&& request) {
-    try {
-        return request();
-    } catch (const LinkError&) {
-        return std::nullopt;
-    }
-}
-
 // Replaces both service tables in one transaction, so the program never reads a queue that
-// does not match its message.
-void replaceInfo(Database& db, const std::vector<uint64_t>& queue, const std::string& message) {
+// does not match its message. Without a message both are left empty.
+void replaceInfo(Database& db, const std::vector<uint64_t>& queue,
+                 const std::optional<std::string>& message) {
     Transaction transaction(db);
     db.execute("delete from device_message");
     db.execute("delete from download_queue");
@@ -30,18 +23,40 @@ void replaceInfo(Database& db, const std::vector<uint64_t>& queue, const std::st
     for (uint64_t uid : queue) {
         insert.bind(uid, ++seq).run();
     }
-    db.execute("insert into device_message (tekst) values (?)", message);
+    if (message) {
+        db.execute("insert into device_message (tekst) values (?)", *message);
+    }
     transaction.commit();
+}
+
+int64_t unreadable(Database& db, const char* what, const LinkError& failure) {
+    replaceInfo(db, {}, std::nullopt);
+    return failedWith(kDeviceUnreadable, what, failure);
 }
 
 }  // namespace
 
 std::optional<std::string> deviceSerial(DeviceCommands& device) {
-    auto info = readOrNone<SystemInfo>([&] { return device.getSystemInfo(); });
-    if (!info || info->version() != 1) {
+    SystemInfo info;
+    try {
+        info = device.getSystemInfo();
+    } catch (const LinkError& e) {
+        return failedWith(std::optional<std::string>(), "System information", e);
+    }
+    if (info.version() != DeviceCommands::kSystemInfoVersion) {
+        writeDiagnostic("System information", "unknown version " + std::to_string(info.version()));
         return std::nullopt;
     }
-    return info->sernum();
+    return info.sernum();
+}
+
+std::optional<Protocol> currentProtocol(DeviceCommands& device) {
+    try {
+        return device.getProtocol();
+    } catch (const RefusedError&) {
+        // The device refuses the request when it holds no protocol: an answer, not a failure.
+        return std::nullopt;
+    }
 }
 
 int64_t registerDevice(Database& db, const std::string& serial) {
@@ -57,15 +72,20 @@ int64_t registerDevice(Database& db, const std::string& serial) {
 }
 
 int64_t writeDownloadInfo(DeviceCommands& device, Database& db) {
-    // A protocol that cannot be read counts as none: no earlier protocol stands in for it.
-    const auto protocol = readOrNone<Protocol>([&] { return device.getProtocol(); });
-    const auto list = readOrNone<MeasurementList>([&] { return device.getMeasurementList(); });
+    std::optional<Protocol> protocol;
+    MeasurementList list;
+    try {
+        protocol = currentProtocol(device);
+        if (protocol) {
+            list = device.getMeasurementList();
+        }
+    } catch (const LinkError& e) {
+        return unreadable(db, "Download information", e);
+    }
     std::vector<uint64_t> queue;
-    if (protocol && list) {
-        for (const auto& item : list->measurement()) {
-            if (item.protocol() == protocol->uid()) {
-                queue.push_back(item.uid());
-            }
+    for (const auto& item : list.measurement()) {
+        if (item.protocol() == protocol->uid()) {
+            queue.push_back(item.uid());
         }
     }
     const int persons = protocol ? protocol->persons_size() : 0;
@@ -78,42 +98,51 @@ int64_t writeDownloadInfo(DeviceCommands& device, Database& db) {
 }
 
 int64_t writeFullDataDownloadInfo(DeviceCommands& device, Database& db) {
+    MeasurementList list;
+    try {
+        list = device.getMeasurementList();
+    } catch (const LinkError& e) {
+        return unreadable(db, "Full download information", e);
+    }
     std::vector<uint64_t> queue;
-    if (auto list = readOrNone<MeasurementList>([&] { return device.getMeasurementList(); })) {
-        for (const auto& item : list->measurement()) {
-            queue.push_back(item.uid());
-        }
+    for (const auto& item : list.measurement()) {
+        queue.push_back(item.uid());
     }
     replaceInfo(db, queue, "Selected measurements :" + std::to_string(queue.size()) + "<br>");
     return static_cast<int64_t>(queue.size());
 }
 
 int64_t writeFullEraseInfo(DeviceCommands& device, Database& db) {
+    PersonList list;
+    try {
+        list = device.getPersonList();
+    } catch (const LinkError& e) {
+        return unreadable(db, "Erase information", e);
+    }
     std::vector<uint64_t> queue;
-    if (auto list = readOrNone<PersonList>([&] { return device.getPersonList(); })) {
-        for (const auto& item : list->person()) {
-            queue.push_back(item.uid());
-        }
+    for (const auto& item : list.person()) {
+        queue.push_back(item.uid());
     }
     replaceInfo(db, queue, "Selected persons :" + std::to_string(queue.size()) + "<br>");
     return static_cast<int64_t>(queue.size());
 }
 
-bool hasActiveMeasurements(DeviceCommands& device) {
-    const auto protocol = readOrNone<Protocol>([&] { return device.getProtocol(); });
-    if (!protocol) {
-        return false;
-    }
-    const auto list = readOrNone<MeasurementList>([&] { return device.getMeasurementList(); });
-    if (!list) {
-        return false;
-    }
-    for (const auto& item : list->measurement()) {
-        if (item.protocol() == protocol->uid()) {
-            return true;
+int32_t checkActiveMeasurements(DeviceCommands& device) {
+    try {
+        const auto protocol = currentProtocol(device);
+        if (!protocol) {
+            return 0;
         }
+        const MeasurementList list = device.getMeasurementList();
+        for (const auto& item : list.measurement()) {
+            if (item.protocol() == protocol->uid()) {
+                return 1;
+            }
+        }
+        return 0;
+    } catch (const LinkError& e) {
+        return failedWith(int32_t{kDeviceUnreadable}, "Active-measurement check", e);
     }
-    return false;
 }
 
 }  // namespace palvex

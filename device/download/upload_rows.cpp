@@ -1,15 +1,10 @@
 #include "upload_rows.h"
 
-#include <strings.h>
-
 #include "download/choice.h"
+#include "download/on_off_choice.h"
 
 namespace palvex {
 namespace {
-
-bool isTrue(const std::string& text) {
-    return text == "1" || ::strcasecmp(text.c_str(), "true") == 0;
-}
 
 std::string joined(std::initializer_list<std::string> parts) {
     std::string text;
@@ -127,7 +122,9 @@ std::optional<UploadRows> readUploadRows(Database& db, int64_t protocolKey) {
         rows.place = s.textAt(2);
         s.run();
     }
-    rows.rotateControl = isTrue(choiceValue(db, "device_rotate_control").value_or(""));
+    // A missing or unreadable choice leaves rotation detection off on every position.
+    rows.rotateControl =
+        choiceIsOn(choiceValue(db, "device_rotate_control").value_or("")).value_or(false);
     const bool animalEdition = choiceValue(db, "rakendus_liik").value_or("") == "Anipalvex";
     rows.persons = protocolPersonRows(db, protocolKey, animalEdition);
     rows.patterns = patternRows(db, protocolKey);

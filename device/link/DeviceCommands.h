@@ -106,6 +106,8 @@ public:
     }
 
     static constexpr int kHomeScreen = 3;
+    // The only SystemInfo version whose fields the PC knows how to read.
+    static constexpr int kSystemInfoVersion = 1;
     // The value the calibration start frame carries, and the uid that cancels it.
     static constexpr uint64_t kCalibrationValue = 2;
 
@@ -121,6 +123,8 @@ private:
         try {
             f();
         } catch (const LinkError&) {
+            // Deliberately not logged: devices differ in whether they answer these frames,
+            // and the store that follows fails with its own reason when the link is gone.
         }
     }
 

@@ -1,5 +1,7 @@
 #include "DeviceLink.h"
 
+#include "diagnostics.h"
+
 namespace palvex {
 
 std::array<uint8_t, kValueSize> encodeValue(uint64_t value) {
@@ -64,7 +66,11 @@ Reply DeviceLink::exchangeMessage(FrameType type, const google::protobuf::Messag
     std::unique_ptr<google::protobuf::Message> onWire(message.New());
     onWire->CopyFrom(message);
     m_codec->messageToDevice(*onWire);
-    std::string bytes = onWire->SerializeAsString();
+    std::string bytes;
+    {
+        QuietCodePageTextComplaints quiet;
+        bytes = onWire->SerializeAsString();
+    }
     return exchange(type, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
@@ -82,13 +88,17 @@ void DeviceLink::sendValue(FrameType type, uint64_t value) {
     }
 }
 
+bool DeviceLink::parseRaw(const Reply& reply, google::protobuf::Message& message) {
+    QuietCodePageTextComplaints quiet;
+    auto body = reply.body();
+    return message.ParseFromArray(body.data(), static_cast<int>(body.size()));
+}
+
 void DeviceLink::parseBody(const Reply& reply, google::protobuf::Message& message) const {
     if (!reply.accepted()) {
         throw RefusedError(reply.type, reply.code);
     }
-    auto body = reply.body();
-    message.Clear();
-    if (!message.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
+    if (!parseRaw(reply, message)) {
         throw ParseError("reply is not a valid " + message.GetTypeName());
     }
     m_codec->messageFromDevice(message);

@@ -68,10 +68,7 @@ public:
         Reply reply;
         do {
             reply = toReply(type, receive(type));
-        } while (
-            reply.accepted() &&
-            message.ParseFromArray(reply.body().data(), static_cast<int>(reply.body().size())) &&
-            message.uid() != uid);
+        } while (reply.accepted() && parseRaw(reply, message) && message.uid() != uid);
         parseBody(reply, message);
         return message;
     }
@@ -97,6 +94,8 @@ public:
 
 private:
     static Reply toReply(FrameType type, std::vector<uint8_t> payload);
+    // The body as it came, texts still in the code page; false when it does not parse.
+    static bool parseRaw(const Reply& reply, google::protobuf::Message& message);
 
     std::unique_ptr<ByteStream> m_stream;
     std::unique_ptr<TextCodec> m_codec;

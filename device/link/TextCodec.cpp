@@ -2,13 +2,10 @@
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
-#include <google/protobuf/stubs/logging.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <functional>
-#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -89,28 +86,12 @@ void forEachString(Message& message, const std::function<std::string(const std::
     }
 }
 
-// Device texts are 8-bit code-page text in string fields by design, so protobuf's complaint
-// about invalid UTF-8 is expected on every such message; it is dropped, anything else it
-// logs still reaches standard error.
-void logProtobufMessage(google::protobuf::LogLevel level, const char* file, int line,
-                        const std::string& message) {
-    if (message.find("invalid UTF-8") != std::string::npos) {
-        return;
-    }
-    static const char* const kLevels[] = {"INFO", "WARNING", "ERROR", "FATAL"};
-    std::fprintf(stderr, "[libprotobuf %s %s:%d] %s\n", kLevels[level], file, line,
-                 message.c_str());
-}
-
 }  // namespace
 
 TextCodec::TextCodec(const std::string& codePage)
     : m_codePage(codePage),
       m_toDevice(iconv_open(codePage.c_str(), "UTF-8")),
       m_fromDevice(iconv_open("UTF-8", codePage.c_str())) {
-    static std::once_flag quietUtf8Complaints;
-    std::call_once(quietUtf8Complaints,
-                   [] { google::protobuf::SetLogHandler(&logProtobufMessage); });
     if (m_toDevice == reinterpret_cast<iconv_t>(-1) ||
         m_fromDevice == reinterpret_cast<iconv_t>(-1)) {
         if (m_toDevice != reinterpret_cast<iconv_t>(-1))

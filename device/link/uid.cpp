@@ -21,4 +21,8 @@ uint64_t makeUid(std::time_t now) {
     return static_cast<uint64_t>(static_cast<uint32_t>(now)) << 32 | secureRandom32();
 }
 
+int64_t newKey() {
+    return static_cast<int64_t>(makeUid(std::time(nullptr)));
+}
+
 }  // namespace palvex

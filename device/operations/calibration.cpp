@@ -1,20 +1,23 @@
 #include "calibration.h"
 
-#include <cstdio>
+#include <string>
 
 #include "download/Database.h"
 #include "download/calibration_rows.h"
+#include "link/diagnostics.h"
 
 namespace palvex {
 namespace {
 
 constexpr std::size_t kCodeByteSize = 1;
 
-// A settings message whose thresholds read as 0, for a device that has none.
+// A settings message whose thresholds read as 0, for a device that has none (it refuses the
+// request). Any other failure is thrown: made-up zeros must not replace readable thresholds.
 SystemControl systemControlOrZeros(DeviceCommands& device) {
     try {
         return device.getSystemControl();
-    } catch (const LinkError&) {
+    } catch (const RefusedError& e) {
+        writeDiagnostic("System control", e.what());
         SystemControl zeros;
         zeros.set_wrnexcessivenoise(0);
         zeros.set_wrntaptimetoolong(0);
@@ -28,29 +31,28 @@ SystemControl systemControlOrZeros(DeviceCommands& device) {
 int32_t readCalibrationIntoDatabase(DeviceCommands& device, const std::string& databasePath) {
     Calibration c;
     Settings s;
+    SystemControl w;
     try {
         c = device.getCalibration();
         s = device.getSettings();
-    } catch (const LinkError&) {
-        return -2;
+        w = systemControlOrZeros(device);
+    } catch (const LinkError& e) {
+        return failedWith(-2, "Calibration", e);
     }
-    const SystemControl w = systemControlOrZeros(device);
     try {
         Database db(databasePath);
         replaceDeviceInfo(db, c, s, w);
         return 1;
     } catch (const DatabaseError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 0;
+        return failedWith(0, "Calibration not stored", e);
     }
 }
 
 int32_t setCalibration(DeviceCommands& device, const CalibrationValues& v, std::time_t now) {
     try {
         device.getCalibration();
-    } catch (const LinkError&) {
-        std::fputs("Failed loading calibration.\n", stderr);
-        return -2;
+    } catch (const LinkError& e) {
+        return failedWith(-2, "Failed loading calibration", e);
     }
     try {
         device.inRwMode([&] {
@@ -71,17 +73,20 @@ int32_t setCalibration(DeviceCommands& device, const CalibrationValues& v, std::
             device.setCalibration(c);
         });
         return 1;
-    } catch (const LinkError&) {
-        std::fputs("Failed saving calibration.\n", stderr);
-        return -1;
+    } catch (const LinkError& e) {
+        return failedWith(-1, "Failed saving calibration", e);
     }
 }
 
 int64_t startCalibration(DeviceCommands& device) {
     try {
-        return device.startCalibration() == 0 ? kCalibrationRunUid : -1;
-    } catch (const LinkError&) {
-        return -1;
+        if (const uint8_t code = device.startCalibration(); code != 0) {
+            writeDiagnostic("Calibration start", "refused with code " + std::to_string(code));
+            return -1;
+        }
+        return kCalibrationRunUid;
+    } catch (const LinkError& e) {
+        return failedWith(int64_t{-1}, "Calibration start", e);
     }
 }
 
@@ -103,11 +108,13 @@ int32_t lookForCalibrationEnd(DeviceCommands& device, const std::string& databas
         replaceCalibrationInfo(db, result);
         // An unsuccessful run's force must never reach the device's calibration.
         return result.successful() ? result.gcforce() : kCalibrationFailed;
-    } catch (const LinkError&) {
+    } catch (const TimeoutError&) {
+        // No result yet: the caller asks again, so this is not worth a line each time.
         return -1;
+    } catch (const LinkError& e) {
+        return failedWith(-1, "Calibration result", e);
     } catch (const DatabaseError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return -1;
+        return failedWith(-1, "Calibration result not stored", e);
     }
 }
 
@@ -115,8 +122,8 @@ int32_t cancelCalibration(DeviceCommands& device, uint64_t uid) {
     try {
         uint8_t code = device.cancelCalibration(uid);
         return code == 0 ? 1 : code;
-    } catch (const LinkError&) {
-        return 0;
+    } catch (const LinkError& e) {
+        return failedWith(0, "Calibration cancel", e);
     }
 }
 

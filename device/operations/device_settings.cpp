@@ -1,6 +1,6 @@
 #include "device_settings.h"
 
-#include <cstdio>
+#include "link/diagnostics.h"
 
 namespace palvex {
 namespace {
@@ -15,8 +15,8 @@ int32_t storeInRwMode(DeviceCommands& device, Store&& store) {
     try {
         device.inRwMode(store);
         return kStored;
-    } catch (const LinkError&) {
-        return kNotStored;
+    } catch (const LinkError& e) {
+        return failedWith(kNotStored, "Failed saving settings", e);
     }
 }
 
@@ -27,15 +27,11 @@ int32_t changeSettings(DeviceCommands& device, Change&& change) {
     Settings settings;
     try {
         settings = device.getSettings();
-    } catch (const LinkError&) {
-        return kNothingToChange;
+    } catch (const LinkError& e) {
+        return failedWith(kNothingToChange, "Settings", e);
     }
     change(settings);
-    const int32_t result = storeInRwMode(device, [&] { device.setSettings(settings); });
-    if (result != kStored) {
-        std::fputs("Failed saving settings.\n", stderr);
-    }
-    return result;
+    return storeInRwMode(device, [&] { device.setSettings(settings); });
 }
 
 }  // namespace
@@ -70,8 +66,8 @@ int32_t setWarnings(DeviceCommands& device, const WarningThresholds& warnings) {
     SystemControl control;
     try {
         control = device.getSystemControl();
-    } catch (const LinkError&) {
-        return kNothingToChange;
+    } catch (const LinkError& e) {
+        return failedWith(kNothingToChange, "System control", e);
     }
     control.set_wrnexcessivenoise(warnings.excessiveNoise);
     control.set_wrntaptimetoolong(warnings.tapTimeTooLong);

@@ -2,13 +2,13 @@
 
 #include <zlib.h>
 
-#include <cstdio>
 #include <fstream>
 #include <vector>
 
 #include "download/Database.h"
 #include "download/firmware_progress.h"
 #include "operations/bounded_file.h"
+#include "link/diagnostics.h"
 
 namespace palvex {
 namespace {
@@ -55,8 +55,9 @@ int32_t uploadFirmware(DeviceCommands& device, const std::string& databasePath,
     const std::vector<uint8_t> image =
         readFileUpTo(imagePath, kMaxFirmwareImageSize).value_or(std::vector<uint8_t>());
     if (image.empty()) {
-        std::fprintf(stderr, "Firmware image %s is missing, empty or larger than %zu bytes\n",
-                     imagePath.c_str(), kMaxFirmwareImageSize);
+        writeDiagnostic("Firmware image " + imagePath,
+                        "missing, empty or larger than " + std::to_string(kMaxFirmwareImageSize) +
+                            " bytes");
         return -1;
     }
     device.enterRwMode();
@@ -64,8 +65,7 @@ int32_t uploadFirmware(DeviceCommands& device, const std::string& databasePath,
         Database db(databasePath);
         sendImage(device, db, image);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Firmware update failed: %s\n", e.what());
-        return -1;
+        return failedWith(-1, "Firmware update failed", e);
     }
     device.leaveRwMode();
     return 1;
@@ -77,22 +77,19 @@ int32_t saveDeviceLog(DeviceCommands& device, const std::string& outputPath) {
     DownloadResp response;
     try {
         response = device.downloadFile(request);
-    } catch (const RefusedError&) {
-        std::fputs("Query return code error\n", stderr);
-        return -1;
-    } catch (const ParseError&) {
-        std::fputs("Parse error\n", stderr);
-        return -1;
-    } catch (const LinkError&) {
-        std::fputs("Query error\n", stderr);
-        return -1;
+    } catch (const RefusedError& e) {
+        return failedWith(-1, "Query return code error", e);
+    } catch (const ParseError& e) {
+        return failedWith(-1, "Parse error", e);
+    } catch (const LinkError& e) {
+        return failedWith(-1, "Query error", e);
     }
     std::ofstream file(outputPath, std::ios::trunc);
     const std::string& data = response.data();
     file << data.substr(0, data.find('\0')) << '\n';
     file.close();
     if (!file) {
-        std::fprintf(stderr, "Cannot write the device log to %s\n", outputPath.c_str());
+        writeDiagnostic("Cannot write the device log to " + outputPath, "write failed");
         return -1;
     }
     return 0;

@@ -2,21 +2,24 @@
 
 #include "download/Database.h"
 #include "download/upload_rows.h"
+#include "link/diagnostics.h"
+#include "link/profile_flags.h"
 #include "palvexPC.pb.h"
 
 namespace palvex {
 namespace {
 
-// The position's flag bits the device reads, beside the show flags.
-constexpr int kProfileBaseFlags = 128;
 constexpr int kManualTapTimeMin = 70;
 constexpr int kManualTapTimeMax = 150;
 constexpr int kManualTapTimeStep = 30;
 
+// The device's protocol, or an empty one when the device has none (it refuses the request).
+// Any other failure is thrown: a protocol that was not read must not be replaced by an empty
+// one, which would wipe what only the device holds.
 Protocol deviceProtocolOrEmpty(DeviceCommands& device) {
     try {
         return device.getProtocol();
-    } catch (const LinkError&) {
+    } catch (const RefusedError&) {
         return Protocol();
     }
 }
@@ -33,14 +36,14 @@ bool storeInRwMode(DeviceCommands& device, Store&& store) {
     device.enterRwMode();
     try {
         store();
-    } catch (const LinkError&) {
-        return false;
+    } catch (const LinkError& e) {
+        return failedWith(false, "Upload", e);
     }
     return true;
 }
 
 int profileFlags(const ProfileRow& row, bool rotateControl) {
-    int flags = kProfileBaseFlags;
+    int flags = kProfileBaseFlag;
     flags |= row.showFrequency ? PROFILE_DISPLAY_F : 0;
     flags |= row.showDecrement ? PROFILE_DISPLAY_D : 0;
     flags |= row.showCreep ? PROFILE_DISPLAY_C : 0;
@@ -91,7 +94,9 @@ Pattern patternFor(DeviceCommands& device, const PatternRow& row, bool rotateCon
     Pattern pattern;
     try {
         pattern = device.getPattern(static_cast<uint64_t>(row.uid));
-    } catch (const LinkError&) {
+    } catch (const RefusedError&) {
+        // New to the device. Other failures are thrown: a pattern built from the database
+        // alone would drop the positions only the device has.
         pattern.Clear();
         pattern.set_uid(static_cast<uint64_t>(row.uid));
         pattern.set_name(row.name);
@@ -117,7 +122,9 @@ Person personFor(DeviceCommands& device, const PersonRow& row) {
     Person person;
     try {
         person = device.getPerson(static_cast<uint64_t>(row.uid));
-    } catch (const LinkError&) {
+    } catch (const RefusedError&) {
+        // New to the device. Other failures are thrown: a person built from the database
+        // alone would drop the property sets only the device has.
         person.Clear();
         person.set_uid(static_cast<uint64_t>(row.uid));
     }
@@ -129,7 +136,12 @@ Person personFor(DeviceCommands& device, const PersonRow& row) {
 
 int32_t uploadProtocol(DeviceCommands& device, const std::string& databasePath,
                        uint64_t protocolUid, bool allowAddingPersons, int64_t now) {
-    Protocol protocol = deviceProtocolOrEmpty(device);
+    Protocol protocol;
+    try {
+        protocol = deviceProtocolOrEmpty(device);
+    } catch (const LinkError& e) {
+        return failedWith(-1, "Protocol", e);
+    }
     std::optional<UploadRows> rows;
     {
         Database db(databasePath);
@@ -154,7 +166,12 @@ int32_t uploadProtocol(DeviceCommands& device, const std::string& databasePath,
         return -1;
     }
     for (const PersonRow& row : rows->persons) {
-        const Person person = personFor(device, row);
+        Person person;
+        try {
+            person = personFor(device, row);
+        } catch (const LinkError& e) {
+            return failedWith(-2, "Person " + std::to_string(row.uid), e);
+        }
         if (!storeInRwMode(device, [&] { device.putPerson(person); })) {
             return -2;
         }
@@ -168,7 +185,12 @@ int32_t uploadProtocol(DeviceCommands& device, const std::string& databasePath,
         return -1;
     }
     for (const PatternRow& row : rows->patterns) {
-        const Pattern pattern = patternFor(device, row, rows->rotateControl);
+        Pattern pattern;
+        try {
+            pattern = patternFor(device, row, rows->rotateControl);
+        } catch (const LinkError& e) {
+            return failedWith(-2, "Pattern " + std::to_string(row.uid), e);
+        }
         if (!storeInRwMode(device, [&] { device.putPattern(pattern); })) {
             return -2;
         }
@@ -182,12 +204,12 @@ int32_t uploadProtocol(DeviceCommands& device, const std::string& databasePath,
 }
 
 int32_t copyEmptyProtocol(DeviceCommands& device, uint64_t protocolUid) {
-    Protocol protocol = deviceProtocolOrEmpty(device);
-    protocol.set_uid(protocolUid);
     try {
+        Protocol protocol = deviceProtocolOrEmpty(device);
+        protocol.set_uid(protocolUid);
         device.inRwMode([&] { device.setProtocol(protocol); });
-    } catch (const LinkError&) {
-        return -1;
+    } catch (const LinkError& e) {
+        return failedWith(-1, "Protocol copy", e);
     }
     return 1;
 }
@@ -196,14 +218,14 @@ int32_t setProtocolAddUser(DeviceCommands& device, bool allow) {
     Protocol protocol;
     try {
         protocol = device.getProtocol();
-    } catch (const LinkError&) {
-        return -2;
+    } catch (const LinkError& e) {
+        return failedWith(-2, "Protocol", e);
     }
     setAddPersonsFlag(protocol, allow);
     try {
         device.inRwMode([&] { device.setProtocol(protocol); });
-    } catch (const LinkError&) {
-        return -3;
+    } catch (const LinkError& e) {
+        return failedWith(-3, "Protocol store", e);
     }
     return 1;
 }

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 
 #include "download/Database.h"
 #include "download/choice.h"
 #include "download/measurement_download.h"
+#include "download/on_off_choice.h"
+#include "link/diagnostics.h"
+#include "link/profile_flags.h"
 #include "link/uid.h"
 #include "operations/device_settings.h"
 #include "operations/test_tap.h"
@@ -19,16 +23,13 @@ namespace {
 
 constexpr int32_t kTestInterval = 700;
 constexpr int32_t kTestMode = 1;
-constexpr int32_t kTestProfileFlags = 159;  // F, D, C, R, S and G shown
+constexpr int32_t kTestProfileFlags = profileFlagsFromLetters("FDCRSG");
 constexpr int32_t kPreparedInterval = 800;
 constexpr uint64_t kTestProfileUid = 1;
-constexpr int kSystemInfoVersion = 1;
 
-// A choice is off when its stored value reads as false.
-bool readsAsFalse(std::string value) {
-    std::transform(value.begin(), value.end(), value.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return value == "0" || value == "false" || value == "no";
+// A choice is off when its stored value reads as off; a missing or unreadable one is not.
+bool readsAsFalse(const std::string& value) {
+    return choiceIsOn(value) == false;
 }
 
 // The test profile's flags: rotation detection switched off when the database says so.
@@ -39,43 +40,11 @@ int32_t testProfileFlags(const std::string& databasePath) {
         if (choice && readsAsFalse(*choice)) {
             return kTestProfileFlags | PROFILE_DISABLE_ROTATE_DETECT;
         }
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
         // No database: the device keeps its rotation detection.
+        writeDiagnostic("Rotation control setting not read", e.what());
     }
     return kTestProfileFlags;
-}
-
-// Profile flags from their letter code: F, D, C, R, S display bits, G bit 7, g rotation off.
-int32_t flagsFromLetters(std::string_view letters) {
-    int32_t flags = 0;
-    for (char c : letters) {
-        switch (c) {
-            case 'F':
-                flags |= PROFILE_DISPLAY_F;
-                break;
-            case 'D':
-                flags |= PROFILE_DISPLAY_D;
-                break;
-            case 'C':
-                flags |= PROFILE_DISPLAY_C;
-                break;
-            case 'R':
-                flags |= PROFILE_DISPLAY_R;
-                break;
-            case 'S':
-                flags |= PROFILE_DISPLAY_S;
-                break;
-            case 'G':
-                flags |= 128;
-                break;
-            case 'g':
-                flags |= PROFILE_DISABLE_ROTATE_DETECT;
-                break;
-            default:
-                break;
-        }
-    }
-    return flags;
 }
 
 // A whole decimal number that fits the profile's 32-bit field; none for any other text.
@@ -92,12 +61,14 @@ std::optional<int32_t> decimalInt32(std::string_view text) {
 std::optional<SystemInfo> validSystemInfo(DeviceCommands& device) {
     try {
         SystemInfo info = device.getSystemInfo();
-        if (info.version() == kSystemInfoVersion) {
+        if (info.version() == DeviceCommands::kSystemInfoVersion) {
             return info;
         }
-    } catch (const LinkError&) {
+        writeDiagnostic("System information", "unknown version " + std::to_string(info.version()));
+        return std::nullopt;
+    } catch (const LinkError& e) {
+        return failedWith(std::optional<SystemInfo>(), "System information", e);
     }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -121,8 +92,8 @@ int64_t startTestMeasuring(DeviceCommands& device, const std::string& databasePa
         uint8_t code = device.startTest(profile);
         // A refusal must never look like the uid of a started test.
         return code == 0 ? kTestRunUid : -static_cast<int64_t>(code);
-    } catch (const LinkError&) {
-        return 0;
+    } catch (const LinkError& e) {
+        return failedWith(int64_t{0}, "Test start", e);
     }
 }
 
@@ -153,19 +124,21 @@ int32_t lookForTestMeasuringEnd(DeviceCommands& device, const std::string& datab
         Database db(databasePath);
         storeTestTap(db, tap, context);
         return 1;
-    } catch (const LinkError&) {
+    } catch (const TimeoutError&) {
+        // No tap yet: the caller asks again, so this is not worth a line each time.
         return -1;
+    } catch (const LinkError& e) {
+        return failedWith(-1, "Test tap", e);
     } catch (const DatabaseError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return -1;
+        return failedWith(-1, "Test tap not stored", e);
     }
 }
 
 int32_t cancelTestMeasuring(DeviceCommands& device, uint64_t uid) {
     try {
         return device.cancelTest(uid);
-    } catch (const LinkError&) {
-        return -1;
+    } catch (const LinkError& e) {
+        return failedWith(-1, "Test cancel", e);
     }
 }
 
@@ -179,8 +152,8 @@ int32_t prepareTestPattern(DeviceCommands& device, const std::string& tapTime,
     PatternList old;
     try {
         old = device.getPatternList();
-    } catch (const LinkError&) {
-        return -2;
+    } catch (const LinkError& e) {
+        return failedWith(-2, "Pattern list", e);
     }
     device.enterRwMode();
     setDeviceTime(device, now, systemDeviceZoneRule());
@@ -203,7 +176,7 @@ int32_t prepareTestPattern(DeviceCommands& device, const std::string& tapTime,
         profile->set_delay(*delayValue);
         profile->set_interval(kPreparedInterval);
         profile->set_mode(kTestMode);
-        profile->set_flags(flagsFromLetters("FDCRSG"));
+        profile->set_flags(kTestProfileFlags);
         device.putPattern(pattern);
 
         Protocol protocol = device.getProtocol();
@@ -219,11 +192,11 @@ int32_t prepareTestPattern(DeviceCommands& device, const std::string& tapTime,
         protocol.add_patterns(pattern.uid());
         try {
             device.setProtocol(protocol);
-        } catch (const LinkError&) {
-            return -3;
+        } catch (const LinkError& e) {
+            return failedWith(-3, "Protocol store", e);
         }
-    } catch (const LinkError&) {
-        return -2;
+    } catch (const LinkError& e) {
+        return failedWith(-2, "Test pattern", e);
     }
     device.leaveRwMode();
     return 1;
@@ -233,8 +206,11 @@ int32_t selfTest(DeviceCommands& device, const std::string& databasePath, std::t
     Calibration calibration;
     try {
         calibration = device.getCalibration();
-    } catch (const LinkError&) {
-        // The tap row then carries the calibration defaults.
+    } catch (const RefusedError& e) {
+        // A device without a calibration: the tap row carries the calibration defaults.
+        writeDiagnostic("Calibration", e.what());
+    } catch (const LinkError& e) {
+        return failedWith(-2, "Calibration", e);
     }
     auto info = validSystemInfo(device);
     if (!info) {
@@ -269,11 +245,10 @@ int32_t selfTest(DeviceCommands& device, const std::string& databasePath, std::t
         }
         device.rwEnd();
         return 1;
-    } catch (const LinkError&) {
-        return -2;
+    } catch (const LinkError& e) {
+        return failedWith(-2, "Self-test", e);
     } catch (const DatabaseError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return -2;
+        return failedWith(-2, "Self-test not stored", e);
     }
 }
 

@@ -1,7 +1,8 @@
 #include "test_tap.h"
 
-#include <cstdio>
+#include <cmath>
 
+#include "link/diagnostics.h"
 #include "link/graph_unpack.h"
 #include "operations/signal/zero_line.h"
 
@@ -27,13 +28,13 @@ ProcessedTap processTestTap(const Result& result) {
     tap.zeroPoint = signal::zeroLine(tap.graph);
     tap.filtered = signal::filterTestGraph(tap.graph);
     if (tap.filtered.smoothing == signal::SmoothingStatus::NoStartPoint) {
-        std::fputs(signal::kNoStartPointMessage.data(), stdout);
+        writeDiagnostic("Test tap", signal::kNoStartPointMessage);
     }
     const std::size_t analysed = std::min(tap.graph.size(), signal::kTapSamples);
     tap.spectrum =
         signal::computeSpectrum(std::span(tap.graph).first(analysed), result.samplfreq());
     if (tap.spectrum.empty()) {
-        std::puts("Spectrum computation failed");
+        writeDiagnostic("Test tap", "Spectrum computation failed");
     }
     return tap;
 }

@@ -53,6 +53,20 @@ int64_t registerDevice(PalvexDeviceHandle device) {
     return key;
 }
 
+// Fills the download queue (every measurement with `full`) and returns the protocol uid the
+// information gives (0 for a full download). A device that cannot tell what it holds ends
+// the command: an empty queue would read as "nothing to download".
+int64_t writeDownloadInfo(PalvexDeviceHandle device, bool full) {
+    const int64_t result =
+        full ? PalvexDeviceGetFullDataDownloadInfo(device) : PalvexDeviceGetDownloadInfo(device);
+    if (result == -1) {
+        throw UsageError(
+            "cannot read the device's measurement list (no answer or a damaged reply); nothing "
+            "was downloaded. Check the connection and try again");
+    }
+    return result;
+}
+
 int registerCommand(CommandLine& line) {
     line.required("db");
     DeviceSession device(line);
@@ -64,11 +78,10 @@ int registerCommand(CommandLine& line) {
 int downloadInfo(CommandLine& line) {
     const std::string database = line.required("db");
     DeviceSession device(line);
-    if (line.flag("full")) {
-        PalvexDeviceGetFullDataDownloadInfo(device.handle());
-    } else {
-        std::printf("Protocol: %lld\n",
-                    static_cast<long long>(PalvexDeviceGetDownloadInfo(device.handle())));
+    const bool full = line.flag("full");
+    const int64_t protocol = writeDownloadInfo(device.handle(), full);
+    if (!full) {
+        std::printf("Protocol: %lld\n", static_cast<long long>(protocol));
     }
     std::printf("%s", deviceMessage(DatabaseReader(database)).c_str());
     return 0;
@@ -105,7 +118,9 @@ int savePersons(PalvexDeviceHandle device, bool allPersons) {
         ++created;
     }
     if (previous < 0) {
-        throw UsageError("the device gives no protocol or person list");
+        throw UsageError(
+            "the device gives no protocol or person list, or a person could not be read or "
+            "stored");
     }
     return created;
 }
@@ -150,11 +165,7 @@ int download(CommandLine& line) {
     const bool full = line.flag("full");
     DeviceSession device(line);
     registerDevice(device.handle());
-    if (full) {
-        PalvexDeviceGetFullDataDownloadInfo(device.handle());
-    } else {
-        PalvexDeviceGetDownloadInfo(device.handle());
-    }
+    writeDownloadInfo(device.handle(), full);
     const int created = savePersons(device.handle(), full);
     const int64_t protocol =
         full ? PalvexDevicePrepareFullDownload(device.handle(), operatorName.c_str())

@@ -98,6 +98,11 @@ void Emulator::answer(const Frame& request) {
     if (handler == m_handlers.end()) {
         return;  // the device ignores what it does not know
     }
+    if (m_heldReply) {
+        writeToLine(m_heldReply->wire);
+        m_log.sent(m_heldReply->wire, m_heldReply->type, asBytes(m_heldReply->payload));
+        m_heldReply.reset();
+    }
     ReplyFaults faults = m_faults.forReply(request.type);
     if (faults.fault == Fault::Silence) {
         return;
@@ -122,6 +127,9 @@ void Emulator::answer(const Frame& request) {
             wire.resize(kHeaderSize);
             logged = {};
             break;
+        case Fault::ReplyAfterNextRequest:
+            m_heldReply = HeldReply{request.type, std::move(wire), std::move(payload)};
+            return;
         default:
             break;
     }

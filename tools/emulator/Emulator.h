@@ -3,6 +3,8 @@
 #include <csignal>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "CompletionSchedule.h"
 #include "EmulatorPort.h"
@@ -36,6 +38,13 @@ private:
     void writeToLine(std::span<const uint8_t> bytes);
     bool lineCut() const { return m_stopAfter && m_requestsRead >= *m_stopAfter; }
 
+    // A reply held back by ReplyAfterNextRequest, sent before the next request's reply.
+    struct HeldReply {
+        FrameType type;
+        std::vector<uint8_t> wire;
+        std::string payload;
+    };
+
     EmulatorPort& m_port;
     CompletionSchedule m_schedule;
     Random m_random;
@@ -45,6 +54,7 @@ private:
     std::optional<int> m_stopAfter;
     int m_requestsRead = 0;
     FrameLog& m_log;
+    std::optional<HeldReply> m_heldReply;
 };
 
 }  // namespace palvex::emulator

@@ -33,6 +33,10 @@ enum class Fault {
     // A test state frame (state 1) and a test tap before the reply: the PC keeps both for
     // its next test wait and still takes the reply.
     CompletionBeforeReply,
+    // The reply is held back until the next request has arrived and goes out just before that
+    // request's reply: the PC runs out of its read budget on the first request, then drops
+    // the late reply and takes its own, whatever the time-outs.
+    ReplyAfterNextRequest,
 };
 
 struct FaultOptions {

@@ -13,6 +13,7 @@
 #include "FixtureGenerator.h"
 #include "FrameLog.h"
 #include "Store.h"
+#include "diagnostics.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ const char kUsage[] =
     "                       [--log FILE] [--dump FILE] [--window N] [--stop-after N]\n"
     "                       [--noise-before-reply | --lone-etx | --foreign-frame |\n"
     "                        --bad-checksum | --zero-length | --header-then-silence |\n"
-    "                        --silent | --completion-before-reply]\n"
+    "                        --silent | --completion-before-reply |\n"
+    "                        --reply-after-next-request]\n"
     "                       [--refuse TYPE=CODE]... [--delay MS]\n"
     "                       [--fault-on TYPE] [--fault-count N]\n"
     "       palvex-emulator --generate [--persons N] [--patterns N] [--measurements N]\n"
@@ -75,6 +77,7 @@ constexpr FaultFlag kFaultFlags[] = {
     {"header-then-silence", Fault::HeaderThenSilence},
     {"silent", Fault::Silence},
     {"completion-before-reply", Fault::CompletionBeforeReply},
+    {"reply-after-next-request", Fault::ReplyAfterNextRequest},
 };
 
 long parseNumber(const char* option, const std::string& text, long min) {
@@ -255,6 +258,8 @@ int serve(const EmulatorOptions& options) {
     if (options.window) {
         store.window = *options.window;
     }
+    // The emulator's store and frame log hold code-page texts in string fields all its life.
+    palvex::QuietCodePageTextComplaints quiet;
     palvex::TextCodec codec(options.codePage);
     FrameLog log = options.logPath.empty() ? FrameLog() : FrameLog(options.logPath, codec);
     installStopHandlers();

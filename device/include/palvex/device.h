@@ -8,6 +8,8 @@
  * - Texts are zero-terminated UTF-8. A returned text belongs to the device object and stays
  *   valid until the next call on the same handle or its deletion; copy it at once.
  * - A device object must be used by one thread at a time. The library starts no threads.
+ * - Failures are results. The reason of each failure goes as one line to the log sink
+ *   (standard error unless the host sets one); the library never writes to standard output.
  */
 #ifndef PALVEX_DEVICE_H
 #define PALVEX_DEVICE_H
@@ -33,6 +35,15 @@ typedef struct PalvexDeviceObject* PalvexDeviceHandle;
 
 /* The screen number of PalvexDeviceGetDeviceWindow that means the device's home screen. */
 #define PALVEX_HOME_SCREEN 3
+
+/* Receives one diagnostic line (zero-terminated UTF-8, no line break) with the `context` given
+ * to PalvexDeviceSetLogSink. The line is valid during the call only. */
+typedef void (*PalvexDeviceLogSink)(void* context, const char* line);
+
+/* Sends the library's diagnostic lines to `sink` instead of standard error; a null sink
+ * restores standard error. One sink serves every device object: set it before creating the
+ * first one, not while another thread uses the library. */
+PALVEX_API void PalvexDeviceSetLogSink(PalvexDeviceLogSink sink, void* context);
 
 /* Opens the serial port `portName` (a name such as "ttyACM0" is looked up under /dev; a path
  * is used as it is) and remembers `databasePath` for the calls that store device data.
@@ -104,7 +115,8 @@ PALVEX_API int32_t PalvexDeviceSetWarnings(PalvexDeviceHandle device, int32_t ex
 
 /* Writes the device's calibration, power and temperature settings and warning thresholds
  * into the one row of table device_info.
- * @retval 1 written  @retval -2 no calibration or settings from the device
+ * @retval 1 written  @retval -2 no calibration or settings from the device, or warning
+ *         thresholds that could not be read (a device that refuses them gets zeros)
  * @retval 0 the database could not be opened or written */
 PALVEX_API int32_t PalvexDeviceGetCalibration(PalvexDeviceHandle device);
 
@@ -187,8 +199,10 @@ PALVEX_API int32_t PalvexDeviceInitTest(PalvexDeviceHandle device, const char* t
                                         const char* delay);
 
 /* Self-test: filters the first result of the first measurement on the device into the test
- * tables, then deletes the device's measurements that the database already holds.
- * @retval 1 done  @retval -1 no valid system information  @retval -2 a step failed */
+ * tables, then deletes the device's measurements that the database already holds. A device
+ * that refuses to give its calibration gets the calibration defaults in the tap row.
+ * @retval 1 done  @retval -1 no valid system information
+ * @retval -2 a step failed (the calibration included, when it got no valid reply) */
 PALVEX_API int32_t PalvexDeviceTest(PalvexDeviceHandle device, int32_t unused);
 
 /* ---- Registration, download information and download ------------------------------- */
@@ -201,21 +215,32 @@ PALVEX_API int64_t PalvexDeviceDetectAndSaveDevice(PalvexDeviceHandle device);
 
 /* Queues the measurements of the device's current protocol in table download_queue and writes
  * the counts of subjects, patterns and measurements into device_message.
- * @return the uid of the device's protocol; 0 when the device gives none (the counts are then
- *         0) or the database could not be opened */
+ * @return the uid of the device's protocol
+ * @retval 0  the device holds no protocol (it refuses the request; the counts are then 0), or
+ *            the database could not be opened (both tables are then left as they were)
+ * @retval -1 the protocol or the measurement list could not be read (no reply, a spoiled or
+ *            unparsable reply, a refused list): both tables are left empty, without a message,
+ *            so nothing reads as "nothing to download" */
 PALVEX_API int64_t PalvexDeviceGetDownloadInfo(PalvexDeviceHandle device);
 
 /* Queues every measurement on the device and writes their number into device_message.
- * @return 0 */
+ * @retval 0  queued, or the database could not be opened
+ * @retval -1 the measurement list could not be read; both tables are left empty, without a
+ *            message */
 PALVEX_API int64_t PalvexDeviceGetFullDataDownloadInfo(PalvexDeviceHandle device);
 
 /* Queues every person on the device (shown before erasing them) and writes their number into
  * device_message.
- * @return the number of persons  @retval -1 the database could not be opened */
+ * @return the number of persons
+ * @retval -1 the person list could not be read (both tables are then left empty, without a
+ *            message), or the database could not be opened */
 PALVEX_API int32_t PalvexDeviceGetFullEraseInfo(PalvexDeviceHandle device);
 
 /* Whether the device holds measurements of its current protocol. No database access.
- * @retval 1 at least one  @retval 0 none, or the device gives no protocol or list */
+ * @retval 1  at least one
+ * @retval 0  none, or the device holds no protocol (it refuses the request)
+ * @retval -1 cannot tell: the protocol or the measurement list could not be read. Callers must
+ *            not treat this as 0: an upload would deactivate results never downloaded. */
 PALVEX_API int32_t PalvexDeviceCheckActiveMeasurements(PalvexDeviceHandle device);
 
 /* Stores the subjects of the device's protocol that the database lacks and stops at the next
@@ -223,24 +248,29 @@ PALVEX_API int32_t PalvexDeviceCheckActiveMeasurements(PalvexDeviceHandle device
  * the uid the previous call returned: that subject is first written back to the device.
  * @return the uid of a subject stored without data (> 0; its name through
  *         PalvexDeviceGetLastEmptyPersonName)
- * @retval 0  no such subject is left  @retval -2 no protocol, or the write-back refused */
-PALVEX_API int64_t PalvexDeviceDetectAndSavePersons(PalvexDeviceHandle device,
-                                                    uint32_t previousLow, uint32_t previousHigh);
+ * @retval 0  no such subject is left; a person the device refuses to give is skipped
+ * @retval -2 no protocol (or person list), the write-back refused or unanswered, a person that
+ *            could not be read, or a database failure (that person's rows are rolled back) */
+PALVEX_API int64_t PalvexDeviceDetectAndSavePersons(PalvexDeviceHandle device, uint32_t previousLow,
+                                                    uint32_t previousHigh);
 
 /* The same over every person on the device. */
 PALVEX_API int64_t PalvexDeviceDetectAndSaveAllPersons(PalvexDeviceHandle device,
-                                                       uint32_t previousLow,
-                                                       uint32_t previousHigh);
+                                                       uint32_t previousLow, uint32_t previousHigh);
 
 /* Names `operatorName` in the device's protocol ("Op. " + name as its name), stores the
  * protocol with its patterns in the database. The device stays in RW mode until the next
- * measurement download.
- * @return the protocol uid  @retval -1 no protocol, refused, or a database failure */
+ * measurement download. A pattern the device refuses is left out (its measurements then fail
+ * to download).
+ * @return the protocol uid
+ * @retval -1 no protocol, refused, a pattern that could not be read (no reply, a spoiled
+ *            reply), or a database failure */
 PALVEX_API int64_t PalvexDevicePrepareProtocolDownload(PalvexDeviceHandle device,
                                                        const char* operatorName);
 
 /* Creates the protocol "Full device data download" and adds every pattern of the device.
- * @return its key  @retval -1 no pattern list, or a database failure */
+ * @return its key
+ * @retval -1 no pattern list, a pattern that could not be read, or a database failure */
 PALVEX_API int64_t PalvexDevicePrepareFullDownload(PalvexDeviceHandle device,
                                                    const char* operatorName);
 
@@ -257,7 +287,9 @@ PALVEX_API int64_t PalvexDeviceDownloadMeasurement(PalvexDeviceHandle device,
 
 /* The protocol preparation and every measurement of the protocol not yet stored.
  * @return the protocol uid  @retval 0 the device lists no measurements
- * @retval -1 no protocol (or a database failure)  @retval -2 the protocol store refused */
+ * @retval -1 no protocol, the measurement list or a measurement could not be read (those
+ *            before it are stored; a new call completes the rest), or a database failure
+ * @retval -2 the protocol store refused */
 PALVEX_API int64_t PalvexDeviceDownloadProtocolMeasurements(PalvexDeviceHandle device,
                                                             const char* operatorName);
 
@@ -268,14 +300,18 @@ PALVEX_API int64_t PalvexDeviceDownloadProtocolMeasurements(PalvexDeviceHandle d
  * the device is allowed when `allowAddingPersons` is non-zero.
  * @retval 1 sent
  * @retval 0 the protocol is not in the database, or the database could not be read
- * @retval -1 a protocol store was refused or unanswered
- * @retval -2 a person or pattern store was refused or unanswered */
+ * @retval -1 a protocol store was refused or unanswered, or the device's protocol could not be
+ *         read (a device that refuses it, having none, gets a new one)
+ * @retval -2 a person or pattern store was refused or unanswered, or the device's copy of a
+ *         person or pattern could not be read (one it refuses is sent new) */
 PALVEX_API int32_t PalvexDeviceUploadProtocol(PalvexDeviceHandle device, uint32_t protocolLow,
                                               uint32_t protocolHigh, int32_t allowAddingPersons);
 
 /* Gives the device's protocol a new uid, keeping its content (deactivates the downloaded
  * results on the device).
- * @retval 1 stored  @retval -1 refused or unanswered */
+ * @retval 1 stored
+ * @retval -1 refused or unanswered, or the protocol could not be read (nothing is sent then:
+ *         an empty protocol would replace the device's content) */
 PALVEX_API int32_t PalvexDeviceCopyEmptyProtocol(PalvexDeviceHandle device, uint32_t protocolLow,
                                                  uint32_t protocolHigh);
 

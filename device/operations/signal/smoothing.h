@@ -14,9 +14,9 @@ enum class SmoothingStatus {
     NoStartPoint,
 };
 
-// What the test-measuring code prints when the smoothing is left out.
+// What the test-measuring code logs when the smoothing is left out.
 inline constexpr std::string_view kNoStartPointMessage =
-    "Error. Could not find starting point for smoothing.\n";
+    "Error. Could not find starting point for smoothing.";
 
 // Where smoothing starts: scanning from index 15 and keeping the largest positive sample seen
 // since then (the current one included), the first positive sample below 60 % of that maximum.

@@ -164,14 +164,11 @@ TEST(LineFaults, SilentDeviceGivesEmptyTexts) {
 TEST(LineFaults, LateReplyToAPersonRequestIsNotTakenForTheNextOne) {
     json fixture = fixtureWith(kDevice);
     fixture["persons"] = {{{"uid", "7"}, {"fname", "Ann"}}, {{"uid", "8"}, {"fname", "Ben"}}};
-    // The first reply arrives half-way through the PC's wait for the second one: after the
-    // first wait has given up, with a wide margin either side for a busy machine.
-    const PortTimeouts timeouts = PortTimeouts::scaledDown(5);
-    const auto silence = timeouts.readTotal(1).count() * kEmptyReadBudget;
-    const auto late = std::to_string(silence * 3 / 2);
-    EmulatorProcess emulator(
-        fixture, {"--delay", late, "--fault-on", "CMD_GET_PERSON", "--fault-count", "1"});
-    Device device(emulator.port(), "", timeouts);
+    // The first reply is held back until the second request has arrived, so the first wait
+    // always gives up and the late reply always lands in the second: no clock decides it.
+    EmulatorProcess emulator(fixture, {"--reply-after-next-request", "--fault-on", "CMD_GET_PERSON",
+                                       "--fault-count", "1"});
+    Device device(emulator.port(), "", kTestTimeouts);
     EXPECT_THROW(device.commands().getPerson(7), TimeoutError);
     EXPECT_EQ(device.commands().getPerson(8).fname(), "Ben");
 }

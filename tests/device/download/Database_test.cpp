@@ -50,7 +50,9 @@ TEST_F(DatabaseTest, FileThatIsNoDatabaseIsRefused) {
 
 TEST_F(DatabaseTest, PathWithApostropheAndSemicolonOpensAsItIs) {
     Database db(path);
+    // The program's connection script is in effect: checked references, a writer that waits.
     EXPECT_EQ(db.queryInt64("PRAGMA foreign_keys"), 1);
+    EXPECT_EQ(db.queryInt64("PRAGMA busy_timeout"), 10000);
     Statement mode = db.prepare("PRAGMA journal_mode");
     ASSERT_TRUE(mode.step());
     EXPECT_EQ(mode.textAt(0), "wal");

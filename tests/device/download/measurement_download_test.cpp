@@ -135,6 +135,18 @@ TEST(MeasurementDownload, CombinedDownloadStoresTheProtocolsMeasurements) {
     EXPECT_EQ(countsOf(database.path()), kComplete);
 }
 
+TEST(MeasurementDownload, CombinedDownloadReportsAMeasurementItCouldNotRead) {
+    TestDatabase database;
+    EmulatorProcess emulator(
+        labFixture(), {"--silent", "--fault-on", "CMD_GET_MEASUREMENT", "--fault-count", "1"});
+    ConnectedDevice device(emulator, database.path());
+    ASSERT_EQ(PalvexDeviceDetectAndSavePersons(*device, 0, 0), 0);
+    EXPECT_EQ(PalvexDeviceDownloadProtocolMeasurements(*device, "Tester"), -1);
+    const int64_t protocol = std::stoll(labFixture()["protocol"]["uid"].get<std::string>());
+    EXPECT_EQ(PalvexDeviceDownloadProtocolMeasurements(*device, "Tester"), protocol);
+    EXPECT_EQ(countsOf(database.path()), kComplete);
+}
+
 // A subject measured with an older property set: the series keeps the set in force then, not
 // the newest one, so the results stay with the body data they were measured with.
 TEST(MeasurementDownload, SeriesKeepsThePropertySetInForceWhenMeasured) {

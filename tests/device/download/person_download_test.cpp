@@ -140,5 +140,48 @@ TEST(PersonDownload, ExistingSubjectIsNeverChangedAndAllPersonsWalkTheList) {
     EXPECT_EQ(PalvexDeviceDetectAndSavePersons(*refused, 0, 0), -2);
 }
 
+// A subject is stored whole or not at all, and one the device does not answer for is a
+// failure, not an absent subject; only a refused one is skipped.
+TEST(PersonDownload, SubjectNotReadOrStoredWholeLeavesNoRows) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> emulatorOptions;
+        std::vector<const char*> setup;  // SQL run on the database first
+        int64_t firstResult;
+    };
+    const Row rows[] = {
+        {"a property set already owned by another subject rolls the subject back",
+         {},
+         {"insert into patsient (patsient_id) values (999)",
+          "insert into patsiendiomadused (patsiendiomadused_id, patsient) values (202, 999)"},
+         -2},
+        {"no answer for the person fails the call",
+         {"--silent", "--fault-on", "CMD_GET_PERSON", "--fault-count", "1"},
+         {},
+         -2},
+        {"a damaged reply fails the call",
+         {"--bad-checksum", "--fault-on", "CMD_GET_PERSON", "--fault-count", "1"},
+         {},
+         -2},
+        {"a refused person is skipped",
+         {"--refuse", "CMD_GET_PERSON=1", "--fault-count", "1"},
+         {},
+         102},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestDatabase database;
+        Database db(database.path());
+        for (const char* sql : row.setup) {
+            db.execute(sql);
+        }
+        EmulatorProcess emulator(kDevice, row.emulatorOptions);
+        ConnectedDevice device(emulator, database.path());
+        EXPECT_EQ(PalvexDeviceDetectAndSavePersons(*device, 0, 0), row.firstResult);
+        EXPECT_EQ(db.queryInt64("select count(*) from patsient where patsient_id = 101"), 0);
+        EXPECT_EQ(db.queryInt64("select count(*) from patsiendiomadused where patsient = 101"), 0);
+    }
+}
+
 }  // namespace
 }  // namespace palvex::test

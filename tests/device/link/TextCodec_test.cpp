@@ -56,20 +56,3 @@ TEST(TextCodec, ConvertsEveryStringOfAMessageButNotItsBytes) {
 
 }  // namespace
 }  // namespace palvex
-
-namespace palvex {
-namespace {
-
-TEST(TextCodec, CodePageTextRaisesNoUtf8ComplaintOnStandardError) {
-    TextCodec codec;
-    Person onWire;
-    onWire.set_uid(1);
-    onWire.set_fname(codec.toDevice("J\xC3\xBCri"));
-    testing::internal::CaptureStderr();
-    Person parsed;
-    ASSERT_TRUE(parsed.ParseFromString(onWire.SerializeAsString()));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-}
-
-}  // namespace
-}  // namespace palvex

@@ -172,6 +172,19 @@ TEST(ProtocolUpload, RefusalsAndMissingProtocol) {
         {"person store refused", {"--refuse", "CMD_PUT_PERSON=1"}, kProtocol, -2},
         {"pattern store refused", {"--refuse", "CMD_PUT_PATTERN=1"}, kProtocol, -2},
         {"protocol not in the database", {}, 12345, 0},
+        // A copy that was not read must not be replaced by one built from the database alone.
+        {"device's protocol unreadable",
+         {"--bad-checksum", "--fault-on", "CMD_GET_PROTOCOL"},
+         kProtocol,
+         -1},
+        {"device's person unreadable",
+         {"--bad-checksum", "--fault-on", "CMD_GET_PERSON"},
+         kProtocol,
+         -2},
+        {"device's pattern unreadable",
+         {"--bad-checksum", "--fault-on", "CMD_GET_PATTERN"},
+         kProtocol,
+         -2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -201,6 +214,12 @@ TEST(ProtocolFlags, CopyAndAddUserChangeOnlyTheirField) {
     ConnectedDevice refused(refusing);
     EXPECT_EQ(PalvexDeviceSetProtocolAddUser(*refused, 0), -3);
     EXPECT_EQ(PalvexDeviceCopyEmptyProtocol(*refused, 1, 0), -1);
+
+    // An unreadable protocol is not sent back empty: the device keeps its persons.
+    EmulatorProcess damaging(fixture, {"--bad-checksum", "--fault-on", "CMD_GET_PROTOCOL"});
+    ConnectedDevice damaged(damaging);
+    EXPECT_EQ(PalvexDeviceCopyEmptyProtocol(*damaged, 8, 0), -1);
+    EXPECT_EQ(damaging.stopAndDump()["protocol"]["persons"], json({"7"}));
 }
 
 }  // namespace
