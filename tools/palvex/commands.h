@@ -20,5 +20,6 @@ std::span<const Command> Commands();
 int runDb(const QStringList& arguments);
 int runSettings(const QStringList& arguments);
 int runBench(const QStringList& arguments);
+int runResults(const QStringList& arguments);
 
 }  // namespace palvex::cli
