@@ -1,7 +1,9 @@
 #include "result_readings.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "TMeasureList.h"
 #include "number_format.h"
 #include "probe_direction.h"
 
@@ -69,6 +71,56 @@ QColor ComparisonColour(std::optional<double> difference) {
         return QColor(255, 255, 204);
     }
     return QColor(255, 186, 186);
+}
+
+std::shared_ptr<TMeasureList> MeasureListOfRows(const std::vector<ResultRow>& rows) {
+    std::vector<const ResultRow*> ordered;
+    for (const ResultRow& row : rows) {
+        ordered.push_back(&row);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const ResultRow* a, const ResultRow* b) { return a->time < b->time; });
+    auto list = std::make_shared<TMeasureList>();
+    for (const ResultRow* row : ordered) {
+        TMeasure& measure = *list->Measure(list->AddNew() - 1);
+        measure.SetId(row->resultId);
+        measure.Time = row->time;
+        measure.Iteration = row->iteration.value_or(0);
+        measure.Duration = static_cast<qint32>(row->duration);
+        measure.Valid = row->valid;
+        measure.Decrement = row->decrement;
+        measure.Stiffness = row->stiffness;
+        measure.Frequency = row->frequency;
+        measure.Creep = row->creep;
+        measure.Relaxation = row->relaxation;
+        measure.SeriesId = row->seriesId;
+        measure.ProfileInPatternId = row->entryId;
+        measure.Profile->SetValues(row->objectId, row->objectName, row->side, row->state,
+                                   row->posture, row->position, row->profileId);
+        measure.Profile->ProfileInPatternId = row->entryId;
+    }
+    list->RecomputeStats();
+    return list;
+}
+
+AccelerationGraphRequest AccelerationRequestOfRow(const ResultRow& row,
+                                                  const QString& subjectName) {
+    AccelerationGraphRequest request;
+    request.resultId = row.resultId;
+    request.subjectName = subjectName;
+    request.parameterLine =
+        QStringLiteral("F=") + FormatParameter(TissueParameter::Frequency, row.frequency) +
+        QStringLiteral("Hz; S=") + FormatParameter(TissueParameter::Stiffness, row.stiffness) +
+        QStringLiteral("N/m; D=") + FormatParameter(TissueParameter::Decrement, row.decrement) +
+        QStringLiteral("; R=") + FormatParameter(TissueParameter::Relaxation, row.relaxation) +
+        QStringLiteral("ms; C=") + FormatParameter(TissueParameter::Creep, row.creep);
+    request.tapTimeText = QString::number(row.tapTimeMs);
+    request.measurementTimeText = FormatDateTime(row.time, DateStyle::Seconds);
+    request.deviceSerial = row.deviceSerial;
+    request.profileText = row.objectName + QLatin1Char('[') + row.sideWord + QLatin1Char(',') +
+                          row.stateWord + QLatin1Char(',') + row.postureWord + QLatin1Char(',') +
+                          row.positionWord + QLatin1Char(']');
+    return request;
 }
 
 }  // namespace palvex

@@ -3,8 +3,11 @@
 #include <QColor>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
+#include "graph_requests.h"
 #include "results_queries.h"
 
 // Values the results grid derives from a row: the probe direction glyph, the
@@ -26,5 +29,15 @@ QString ProfileGroup(const ResultRow& row);
 std::optional<double> ComparisonDifference(double current, double reference);
 // Green under 5 %, yellow under 10 %, red from 10 %, white without a difference.
 QColor ComparisonColour(std::optional<double> difference);
+
+class TMeasureList;
+
+// A measure list of the rows (time, iteration, duration, object, validity,
+// the five parameters, the profile codes, the result id), sorted by time.
+std::shared_ptr<TMeasureList> MeasureListOfRows(const std::vector<ResultRow>& rows);
+
+// The acceleration graph's request for a row: subject name, parameter line,
+// tap time, measurement time, device serial and profile text.
+AccelerationGraphRequest AccelerationRequestOfRow(const ResultRow& row, const QString& subjectName);
 
 }  // namespace palvex

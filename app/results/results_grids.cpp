@@ -183,12 +183,18 @@ void LoadSeries(SeriesModel& model, const QSqlDatabase& db, const ResultsFilter&
 }
 
 void StoreResultsOrder(const ResultsModel& model) {
+    if (model.SortField().isEmpty()) {
+        return;
+    }
     WriteSetting(QStringLiteral("uitweaks.SGridResultsOrderField"), model.SortField());
     WriteSetting(QStringLiteral("uitweaks.SGridResultsOrderFieldDirection"),
                  model.SortDescending() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void StoreSeriesOrder(const SeriesModel& model) {
+    if (model.SortField().isEmpty()) {
+        return;
+    }
     WriteSetting(QStringLiteral("uitweaks.ListPatternsOrderField"), model.SortField());
     WriteSetting(QStringLiteral("uitweaks.ListPatternsOrderFieldDirection"),
                  model.SortDescending() ? QStringLiteral("1") : QStringLiteral("0"));

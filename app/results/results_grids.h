@@ -49,4 +49,31 @@ QString GridClipboardText(const QAbstractItemModel& model, const QList<int>& col
                           const QList<int>& rows);
 QList<int> AllRows(const QAbstractItemModel& model);
 
+// Orders a filter list as uitweaks.UploadPreparationPersonOrder or
+// ...PatternOrder say: "A->Z", "Z->A" (by name), "Custom" (by index),
+// "CreationDate", "CreationDateDesc" (by id); the first `fixed` entries stay in front.
+template <class Entry, class NameOf>
+void OrderEntries(std::vector<Entry>& entries, const QString& choice, size_t fixed, NameOf nameOf) {
+    if (entries.size() <= fixed) {
+        return;
+    }
+    const QString order = choice.trimmed();
+    std::stable_sort(entries.begin() + static_cast<std::ptrdiff_t>(fixed), entries.end(),
+                     [&](const Entry& a, const Entry& b) {
+                         if (order == QLatin1String("Z->A")) {
+                             return nameOf(a).localeAwareCompare(nameOf(b)) > 0;
+                         }
+                         if (order == QLatin1String("Custom")) {
+                             return a.index < b.index;
+                         }
+                         if (order == QLatin1String("CreationDate")) {
+                             return a.id < b.id;
+                         }
+                         if (order == QLatin1String("CreationDateDesc")) {
+                             return a.id > b.id;
+                         }
+                         return nameOf(a).localeAwareCompare(nameOf(b)) < 0;
+                     });
+}
+
 }  // namespace palvex

@@ -20,6 +20,8 @@
 #include "DeviceConnection.h"
 #include "PortEnumerator.h"
 #include "PortWatcher.h"
+#include "TFResults.h"
+#include "TMyBase.h"
 #include "TfCommunForm.h"
 #include "TfLocationsPage.h"
 #include "analytics_file.h"
@@ -46,6 +48,8 @@ TMainForm::TMainForm(DeviceConnection& device, const PortEnumerator& ports, QWid
     setCentralWidget(mdiArea_);
     createRibbon();
     createStatusBar();
+    connect(this, &TMainForm::startupWindowRequested, this, &TMainForm::openStartupWindow);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TMainForm::showDateFilterPanel);
     resize(QGuiApplication::primaryScreen()->availableSize() * 3 / 4);
 }
 
@@ -92,6 +96,16 @@ void TMainForm::createRibbon() {
     connect(userManual, &QAction::triggered, this, &TMainForm::openUserManual);
     addAction(userManual);
 
+    auto* results =
+        new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), tr("Results"), this);
+    results->setObjectName(QStringLiteral("acnResults"));
+    results->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    results->setToolTip(tr("Results (Ctrl+R)"));
+    results->setStatusTip(tr("Results (Ctrl+R)"));
+    connect(results, &QAction::triggered, this, &TMainForm::OpenResults);
+    addAction(results);
+
+    ribbon->addWidget(new RibbonGroup(tr("Measurement result"), {results}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Databases"), {selectDatabase}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("User Manual & About"), {userManual}, ribbon));
 }
@@ -102,13 +116,13 @@ void TMainForm::createStatusBar() {
     connectionPanel_ = new QLabel(this);
     connectionPanel_->setObjectName(QStringLiteral("ConnectionPanel"));
     // Shown by the results window while its date filter is on.
-    auto* dateFilterPanel = new QLabel(tr("Date filter is ON"), this);
-    dateFilterPanel->setObjectName(QStringLiteral("DateFilterPanel"));
-    dateFilterPanel->hide();
+    dateFilterPanel_ = new QLabel(tr("Date filter is ON"), this);
+    dateFilterPanel_->setObjectName(QStringLiteral("DateFilterPanel"));
+    dateFilterPanel_->hide();
     statusBar()->addWidget(channelCaption);
     statusBar()->addWidget(channelPanel_);
     statusBar()->addWidget(connectionPanel_);
-    statusBar()->addWidget(dateFilterPanel);
+    statusBar()->addWidget(dateFilterPanel_);
 }
 
 void TMainForm::StartUp() {
@@ -225,6 +239,47 @@ void TMainForm::openUserManual() {
     if (manual.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) {
         LogMessage(tr("The user manual \"%1\" can not be opened.").arg(manual), mlApp, mmInf);
     }
+}
+
+TFResults* TMainForm::OpenResults() {
+    if (!PalvexDBConn || !PalvexDBConn->Connected()) {
+        LogMessage(QStringLiteral("Result form can\u00B4t be open when database is not available"),
+                   mlDebug, mmInf);
+        return nullptr;
+    }
+    if (auto* existing = mdiArea_->findChild<TFResults*>(QStringLiteral("FResults"))) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(existing->parentWidget())) {
+            mdiArea_->setActiveSubWindow(sub);
+        }
+        return existing;
+    }
+    auto* window = new TFResults;
+    if (!window->IsUsable()) {
+        return nullptr;
+    }
+    QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
+    connect(window, &TFResults::dateFilterChanged, this, &TMainForm::showDateFilterPanel);
+    sub->move(sub->x(), 0);
+    if (ReadSetting(QStringLiteral("uitweaks.MaximizeBrowserOnOpen")).trimmed() ==
+        QLatin1String("1")) {
+        sub->showMaximized();
+    } else {
+        sub->show();
+    }
+    mdiArea_->setActiveSubWindow(sub);
+    return window;
+}
+
+void TMainForm::openStartupWindow(StartupWindow window) {
+    if (window == StartupWindow::Results) {
+        OpenResults();
+    }
+}
+
+void TMainForm::showDateFilterPanel() {
+    QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    auto* results = active ? qobject_cast<TFResults*>(active->widget()) : nullptr;
+    dateFilterPanel_->setVisible(results && results->isVisible() && results->DateFilterOn());
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 class QLabel;
 class QMdiArea;
 class QToolButton;
+class TFResults;
 
 namespace palvex {
 class DeviceConnection;
@@ -35,6 +36,9 @@ public:
     void ApplyDatabase(const QString& path);
 
     QMdiArea* MdiArea() const { return mdiArea_; }
+    // "Results (Ctrl+R)": opens the results window or brings it to the top; null
+    // (after telling the user) without a database.
+    TFResults* OpenResults();
     QString ConnectionText() const;
 
 signals:
@@ -56,6 +60,9 @@ private:
     void openSettings(TfSettingsMenu::Page page);
     void onPortArrived(const QString& port);
     void onPortRemoved(const QString& port);
+    void openStartupWindow(palvex::StartupWindow window);
+    // The "Date filter is ON" panel follows the active results window.
+    void showDateFilterPanel();
 
     palvex::DeviceConnection& device_;
     const palvex::PortEnumerator& ports_;
@@ -65,4 +72,5 @@ private:
     TfSettingsMenu* settings_ = nullptr;
     QLabel* channelPanel_ = nullptr;
     QLabel* connectionPanel_ = nullptr;
+    QLabel* dateFilterPanel_ = nullptr;
 };

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "TFResults.h"
 #include "TMainForm.h"
 #include "TfSettingsMenu.h"
 #include "log_message.h"
@@ -39,6 +40,8 @@ QWidget* settingsPage(TMainForm& mainForm, TfSettingsMenu::Page page) {
 std::vector<TourStop> tourStops() {
     return {
         {QStringLiteral("MainForm"), [](TMainForm& form) -> QWidget* { return &form; }},
+        {QStringLiteral("FResults"),
+         [](TMainForm& form) -> QWidget* { return form.OpenResults(); }},
         {QStringLiteral("SettingsLocations"),
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::Locations); }},
         {QStringLiteral("SettingsPreferences"),
