@@ -1,6 +1,7 @@
 // The main window: its commands, its title and the device in its status bar.
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -11,6 +12,7 @@
 #include "FakePortEnumerator.h"
 #include "PortWatcher.h"
 #include "RecordingSink.h"
+#include "TFResults.h"
 #include "TMainForm.h"
 #include "TMyBase.h"
 #include "analytics_file.h"
@@ -116,6 +118,38 @@ TEST_F(MainForm, ChoosingTheDatabaseInUseChangesNothing) {
     form_.StartUp();
     form_.ApplyDatabase(folder_.filePath(QStringLiteral("main.sdf")));
     EXPECT_EQ(library_.LiveHandles(), 1);
+}
+
+}  // namespace
+}  // namespace palvex
+
+namespace palvex {
+namespace {
+
+TEST_F(MainForm, ResultsCommandOpensOneWindowAndShowsItsDateFilter) {
+    form_.show();
+    auto* results = form_.findChild<QAction*>(QStringLiteral("acnResults"));
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    results->trigger();
+    results->trigger();
+    const auto windows = form_.findChildren<TFResults*>();
+    ASSERT_EQ(windows.size(), 1);
+    auto* panel = form_.findChild<QLabel*>(QStringLiteral("DateFilterPanel"));
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->isVisible());
+    windows.first()->SetDateFilter(true);
+    EXPECT_TRUE(panel->isVisible());
+    windows.first()->SetDateFilter(false);
+    EXPECT_FALSE(panel->isVisible());
+
+    database_.Close();
+    sink_.shown.clear();
+    windows.first()->close();
+    results->trigger();
+    EXPECT_EQ(sink_.shown,
+              QStringList{QStringLiteral("Result form can\u00B4t be open when database is not "
+                                         "available")});
 }
 
 }  // namespace
