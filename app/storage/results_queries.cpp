@@ -68,17 +68,20 @@ constexpr ResultColumn kResultColumns[] = {
     {"pp.interval", Aggregate::Max},
 };
 
-// From a series to its protocol, device, pattern and subject.
-const char* const kSeriesJoins =
+// The series of a subject with their protocol, device and pattern. The subject's
+// properties rows lead the joins (cross joins keep that order), so that a query
+// reads only the subject's series and, through their index, their results.
+const char* const kSubjectSeries =
+    "from patsiendiomadused po "
+    "cross join patsient_protokollis pap on pap.patsiendiomadused = po.patsiendiomadused_id "
+    "cross join m66detud_pattern s on s.patsient_protokollis = pap.patsient_protokollis_id "
     "join pattern_protokollis ptp on ptp.pattern_protokollis_id = s.pattern_protokollis "
     "join protokoll pr on pr.protokoll_id = ptp.protokoll "
     "left join myomeeter m on m.myomeeter_id = pr.myomeeter "
-    "join pattern pt on pt.pattern_id = ptp.pattern "
-    "join patsient_protokollis pap on pap.patsient_protokollis_id = s.patsient_protokollis "
-    "join patsiendiomadused po on po.patsiendiomadused_id = pap.patsiendiomadused ";
+    "join pattern pt on pt.pattern_id = ptp.pattern ";
 
-const char* const kResultJoins =
-    "from tulemus t join m66detud_pattern s on s.m66detud_pattern_id = t.m66detud_pattern ";
+const char* const kSeriesResults =
+    "cross join tulemus t on t.m66detud_pattern = s.m66detud_pattern_id ";
 
 const char* const kEntryJoins =
     "join profiil_patternis pp on pp.profiil_patternis_id = t.profiil_patternis "
@@ -241,8 +244,8 @@ std::vector<ListEntry> LoadPatternGroups(const QSqlDatabase& db, qint64 subjectI
                       "select pg.patternidegrupp_id, pg.nimetus, 0, 2 from patternidegrupp pg "
                       "join pattern_grupis pgi on pgi.patternidegrupp = pg.patternidegrupp_id "
                       "join pattern_protokollis ptp0 on ptp0.pattern = pgi.pattern "
-                      "where ptp0.protokoll in (select ptp.protokoll from m66detud_pattern s ") +
-            QLatin1String(kSeriesJoins) +
+                      "where ptp0.protokoll in (select ptp.protokoll ") +
+            QLatin1String(kSubjectSeries) +
             QLatin1String("where po.patsient = :subject and s.kustutatud is null) order by 4, 2"),
         "pattern groups");
     query.bindValue(QStringLiteral(":subject"), subjectId);
@@ -255,9 +258,8 @@ std::vector<ListEntry> LoadPatterns(const QSqlDatabase& db, qint64 subjectId,
         db,
         QLatin1String("select distinct pt.pattern_id, pt.nimetus, case when :pgroup = 0 then "
                       "pt.indeks else (select min(pgi.indeks) from pattern_grupis pgi "
-                      "where pgi.pattern = pt.pattern_id and pgi.patternidegrupp = :pgroup) end "
-                      "from m66detud_pattern s ") +
-            QLatin1String(kSeriesJoins) +
+                      "where pgi.pattern = pt.pattern_id and pgi.patternidegrupp = :pgroup) end ") +
+            QLatin1String(kSubjectSeries) +
             QLatin1String("where po.patsient = :subject and s.kustutatud is null "
                           "and pt.kustutatud is null and (:pgroup = 0 or exists (select 1 from "
                           "pattern_grupis pgi where pgi.pattern = pt.pattern_id "
@@ -277,7 +279,7 @@ std::vector<ProfileFilterEntry> LoadProfileFilters(const QSqlDatabase& db,
     QSqlQuery query =
         prepared(db,
                  QLatin1String("select distinct l.lihas_id, l.nimetus, p.asend, p.asukoht ") +
-                     QLatin1String(kResultJoins) + QLatin1String(kSeriesJoins) +
+                     QLatin1String(kSubjectSeries) + QLatin1String(kSeriesResults) +
                      QLatin1String(kEntryJoins) + QLatin1String(kSeriesFilter),
                  "profiles");
     bindSeriesFilter(query, filter);
@@ -317,9 +319,8 @@ std::vector<SeriesRow> LoadSeriesRows(const QSqlDatabase& db, const ResultsFilte
             "pt.kordsus, (select count(distinct t.profiil_patternis) from tulemus t "
             "where t.m66detud_pattern = s.m66detud_pattern_id), "
             "(select count(*) from profiil_patternis pp where pp.pattern = pt.pattern_id), "
-            "m.regnr, pr.yles, s.esimenetulemus, s.kirje_loodud, pr.operaator, pr.koht "
-            "from m66detud_pattern s ") +
-            QLatin1String(kSeriesJoins) + QLatin1String(kSeriesFilter) +
+            "m.regnr, pr.yles, s.esimenetulemus, s.kirje_loodud, pr.operaator, pr.koht ") +
+            QLatin1String(kSubjectSeries) + QLatin1String(kSeriesFilter) +
             QLatin1String("and pt.kustutatud is null and (:datefilter = 0 or "
                           "s.esimenetulemus between :from and :upto) "
                           "order by s.esimenetulemus, s.m66detud_pattern_id"),
@@ -382,7 +383,7 @@ std::vector<ResultRow> LoadResultRows(const QSqlDatabase& db, const ResultsFilte
         }
     }
     QString sql = QLatin1String("select ") + columns.join(QStringLiteral(", ")) + QLatin1Char(' ') +
-                  QLatin1String(kResultJoins) + QLatin1String(kSeriesJoins) +
+                  QLatin1String(kSubjectSeries) + QLatin1String(kSeriesResults) +
                   QLatin1String(kEntryJoins) + QLatin1String(kSeriesFilter) +
                   QLatin1String(kProfileFilter) +
                   QLatin1String("and (:datefilter = 0 or (t.aeg >= :from and t.aeg < :upto)) ");
