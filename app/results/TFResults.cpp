@@ -383,6 +383,14 @@ void TFResults::restoreFilters() {
     scheduleRefresh();
 }
 
+void TFResults::ReloadLists() {
+    const qint64 group = subjectGroups_->currentData().toLongLong();
+    fillSubjectGroups();
+    subjectGroups_->setCurrentIndex(std::max(0, subjectGroups_->findData(group)));
+    fillSubjects();
+    refresh();
+}
+
 void TFResults::fillSubjectGroups() {
     const QSignalBlocker block(subjectGroups_);
     subjectGroups_->clear();

@@ -42,6 +42,8 @@ public:
     ~TFResults() override;
 
     bool IsUsable() const { return usable_; }
+    // Reads the subject and pattern lists again (after new data arrived), keeping the choices.
+    void ReloadLists();
     // Runs a pending refresh now (the window otherwise waits for quick filter changes to settle).
     void RefreshNow();
     bool DateFilterOn() const { return dateFilterOn_; }

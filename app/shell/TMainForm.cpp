@@ -4,20 +4,25 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
 #include "DeviceConnection.h"
+#include "MeasurementDownload.h"
 #include "PortEnumerator.h"
 #include "PortWatcher.h"
 #include "TFResults.h"
@@ -105,6 +110,15 @@ void TMainForm::createRibbon() {
     connect(results, &QAction::triggered, this, &TMainForm::OpenResults);
     addAction(results);
 
+    auto* download = new QAction(style()->standardIcon(QStyle::SP_ArrowDown), tr("Download"), this);
+    download->setObjectName(QStringLiteral("acnDownload"));
+    download->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    download->setToolTip(tr("Download (Ctrl+D)"));
+    download->setStatusTip(tr("Download (Ctrl+D)"));
+    connect(download, &QAction::triggered, this, &TMainForm::DownloadMeasurements);
+    addAction(download);
+
+    ribbon->addWidget(new RibbonGroup(tr("Upload && Download"), {download}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Measurement result"), {results}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Databases"), {selectDatabase}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("User Manual & About"), {userManual}, ribbon));
@@ -268,6 +282,72 @@ TFResults* TMainForm::OpenResults() {
     }
     mdiArea_->setActiveSubWindow(sub);
     return window;
+}
+
+bool TMainForm::DownloadMeasurements() {
+    if (device_.Handle() == 0 && InDemoMode()) {
+        device_.Connect();
+        showDevice(device_.Handle() != 0 && !device_.Serial().isEmpty());
+    }
+    if (device_.Handle() == 0) {
+        LogMessage(tr("Device is not connected"), mlApp, mmInf);
+        return false;
+    }
+    QProgressDialog dialog(tr("Downloading measurements..."), tr("Cancel"), 0, 0, this);
+    dialog.setWindowTitle(tr("Download"));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(0);
+    dialog.setAutoReset(false);
+    dialog.setAutoClose(false);
+
+    const QString operatorName =
+        qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME", QStringLiteral("PalvexPRO")));
+    auto* thread = new QThread(this);
+    QPointer<MeasurementDownload> worker = new MeasurementDownload(
+        device_.Library(), device_.Handle(), ReadSetting(QStringLiteral("storage.SQLCompactFile")),
+        operatorName);
+    worker->moveToThread(thread);
+    connect(thread, &QThread::started, worker, &MeasurementDownload::Run);
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &MeasurementDownload::progress, &dialog, [&dialog](int done, int total) {
+        dialog.setMaximum(total);
+        dialog.setValue(done);
+        dialog.setLabelText(tr("%1 of %2").arg(done).arg(total));
+    });
+    // Cancel only raises the worker's flag; it stops before the next measurement.
+    connect(&dialog, &QProgressDialog::canceled, this, [worker] {
+        if (worker) {
+            worker->Cancel();
+        }
+    });
+    QEventLoop loop;
+    int stored = 0;
+    QString error;
+    connect(worker, &MeasurementDownload::finished, &loop,
+            [&](int done, int total, bool cancelled, const QString& failure) {
+                stored = done;
+                error = failure;
+                LogMessage(QStringLiteral("Download: %1 of %2 measurements stored%3")
+                               .arg(done)
+                               .arg(total)
+                               .arg(cancelled ? QStringLiteral(", cancelled") : QString()),
+                           mlApp | mlData);
+                loop.quit();
+            });
+    dialog.show();
+    thread->start();
+    loop.exec();
+    thread->quit();
+    thread->wait();
+    thread->deleteLater();
+    dialog.close();
+    if (!error.isEmpty()) {
+        LogMessage(error, mlApp, mmErr);
+    }
+    if (TFResults* results = OpenResults()) {
+        results->ReloadLists();
+    }
+    return stored > 0;
 }
 
 void TMainForm::openStartupWindow(StartupWindow window) {

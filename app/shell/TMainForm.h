@@ -39,6 +39,10 @@ public:
     // "Results (Ctrl+R)": opens the results window or brings it to the top; null
     // (after telling the user) without a database.
     TFResults* OpenResults();
+    // "Download (Ctrl+D)": runs the library's download of the device's protocol on a
+    // worker with a progress dialog (Cancel between measurements), then opens the
+    // results window. False when nothing could be downloaded.
+    bool DownloadMeasurements();
     QString ConnectionText() const;
 
 signals:

@@ -12,6 +12,7 @@
 #include "TFResults.h"
 #include "TMainForm.h"
 #include "TfSettingsMenu.h"
+#include "device_port.h"
 #include "log_message.h"
 
 namespace palvex {
@@ -41,7 +42,13 @@ std::vector<TourStop> tourStops() {
     return {
         {QStringLiteral("MainForm"), [](TMainForm& form) -> QWidget* { return &form; }},
         {QStringLiteral("FResults"),
-         [](TMainForm& form) -> QWidget* { return form.OpenResults(); }},
+         [](TMainForm& form) -> QWidget* {
+             // The demo device's measurements fill the window.
+             if (InDemoMode()) {
+                 form.DownloadMeasurements();
+             }
+             return form.OpenResults();
+         }},
         {QStringLiteral("SettingsLocations"),
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::Locations); }},
         {QStringLiteral("SettingsPreferences"),
