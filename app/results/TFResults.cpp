@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -185,6 +186,7 @@ void TFResults::buildControls() {
         grid->horizontalHeader()->setSortIndicatorShown(true);
         grid->verticalHeader()->hide();
         grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+        grid->installEventFilter(this);
     }
     for (size_t i = 0; i < results_->Columns().size(); ++i) {
         resultsGrid_->setColumnHidden(static_cast<int>(i), !results_->Columns()[i].visible);
@@ -1010,6 +1012,21 @@ void TFResults::chooseFields() {
 
 void TFResults::restoreFieldSize() {
     RestoreFieldSize(activeGrid());
+}
+
+bool TFResults::eventFilter(QObject* watched, QEvent* event) {
+    const bool grid = watched == seriesGrid_ || watched == resultsGrid_;
+    if (grid && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_D)) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress) {
+                clearSelection();
+            }
+            return true;
+        }
+    }
+    return TfBaseForm::eventFilter(watched, event);
 }
 
 void TFResults::showEvent(QShowEvent* event) {

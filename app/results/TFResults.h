@@ -93,6 +93,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Ctrl+D in a grid clears its selection, before the main window's "Download (Ctrl+D)".
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Reference {

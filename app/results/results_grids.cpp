@@ -160,44 +160,61 @@ std::vector<GridColumn<SeriesRow>> SeriesColumns() {
     };
 }
 
+namespace {
+
+// The order settings of a grid: its sort field and whether it runs descending.
+struct OrderKeys {
+    QString field;
+    QString direction;
+    QString fallback;
+};
+
+const OrderKeys kResultsOrder{QStringLiteral("uitweaks.SGridResultsOrderField"),
+                              QStringLiteral("uitweaks.SGridResultsOrderFieldDirection"),
+                              QStringLiteral("aeg")};
+const OrderKeys kSeriesOrder{QStringLiteral("uitweaks.ListPatternsOrderField"),
+                             QStringLiteral("uitweaks.ListPatternsOrderFieldDirection"),
+                             QStringLiteral("esimenetulemus")};
+
+template <class Row>
+void sortAsStored(GridModel<Row>& model, const OrderKeys& keys) {
+    QString field = ReadSetting(keys.field).trimmed();
+    if (model.columnOfField(field) < 0) {
+        field = keys.fallback;
+    }
+    model.sortByField(field, descendingSetting(keys.direction));
+}
+
+template <class Row>
+void storeOrder(const GridModel<Row>& model, const OrderKeys& keys) {
+    if (model.SortField().isEmpty()) {
+        return;
+    }
+    WriteSetting(keys.field, model.SortField());
+    WriteSetting(keys.direction,
+                 model.SortDescending() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+}  // namespace
+
 void LoadResults(ResultsModel& model, const QSqlDatabase& db, const ResultsFilter& filter,
                  bool averaged) {
     model.SetSecondarySortField(QStringLiteral("kordsus"));
     model.SetRows(LoadResultRows(db, filter, averaged));
-    QString field = ReadSetting(QStringLiteral("uitweaks.SGridResultsOrderField")).trimmed();
-    if (model.columnOfField(field) < 0) {
-        field = QStringLiteral("aeg");
-    }
-    model.sortByField(
-        field, descendingSetting(QStringLiteral("uitweaks.SGridResultsOrderFieldDirection")));
+    sortAsStored(model, kResultsOrder);
 }
 
 void LoadSeries(SeriesModel& model, const QSqlDatabase& db, const ResultsFilter& filter) {
     model.SetRows(LoadSeriesRows(db, filter));
-    QString field = ReadSetting(QStringLiteral("uitweaks.ListPatternsOrderField")).trimmed();
-    if (model.columnOfField(field) < 0) {
-        field = QStringLiteral("esimenetulemus");
-    }
-    model.sortByField(
-        field, descendingSetting(QStringLiteral("uitweaks.ListPatternsOrderFieldDirection")));
+    sortAsStored(model, kSeriesOrder);
 }
 
 void StoreResultsOrder(const ResultsModel& model) {
-    if (model.SortField().isEmpty()) {
-        return;
-    }
-    WriteSetting(QStringLiteral("uitweaks.SGridResultsOrderField"), model.SortField());
-    WriteSetting(QStringLiteral("uitweaks.SGridResultsOrderFieldDirection"),
-                 model.SortDescending() ? QStringLiteral("1") : QStringLiteral("0"));
+    storeOrder(model, kResultsOrder);
 }
 
 void StoreSeriesOrder(const SeriesModel& model) {
-    if (model.SortField().isEmpty()) {
-        return;
-    }
-    WriteSetting(QStringLiteral("uitweaks.ListPatternsOrderField"), model.SortField());
-    WriteSetting(QStringLiteral("uitweaks.ListPatternsOrderFieldDirection"),
-                 model.SortDescending() ? QStringLiteral("1") : QStringLiteral("0"));
+    storeOrder(model, kSeriesOrder);
 }
 
 QString GridCsv(const QAbstractItemModel& model, const QList<int>& columns,

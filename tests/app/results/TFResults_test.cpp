@@ -3,12 +3,14 @@
 // requests the window hands to the graph and report windows.
 #include "TFResults.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -306,6 +308,26 @@ TEST_F(ResultsWindow, DateFilterIsRememberedAndAnnounced) {
     window_->RefreshNow();
     EXPECT_EQ(window_->ResultsRows().rowCount(), 11);
     EXPECT_EQ(ReadSetting(QStringLiteral("uitweaks.ResultsDateFilterOn")), QStringLiteral("0"));
+}
+
+TEST_F(ResultsWindow, GridKeysAndSortingAreTheWindows) {
+    show(TFResults::ResultsTab, false);
+    window_->ResultsGrid()->selectAll();
+    ASSERT_FALSE(window_->ResultsGrid()->selectionModel()->selectedRows().isEmpty());
+    // Ctrl+D clears the grid's selection rather than starting a download.
+    QTest::keyClick(window_->ResultsGrid(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(window_->ResultsGrid()->selectionModel()->selectedRows().isEmpty());
+
+    const int frequency = window_->ResultsRows().columnOfField(QStringLiteral("sagedus"));
+    window_->ResultsGrid()->sortByColumn(frequency, Qt::DescendingOrder);
+    EXPECT_EQ(ReadSetting(QStringLiteral("uitweaks.SGridResultsOrderField")),
+              QStringLiteral("sagedus"));
+    EXPECT_EQ(ReadSetting(QStringLiteral("uitweaks.SGridResultsOrderFieldDirection")),
+              QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(window_->ResultsRows().RowAt(0)->frequency, 40.0);
+    window_->ResultsGrid()->sortByColumn(1, Qt::AscendingOrder);  // back to time order
+    EXPECT_EQ(ReadSetting(QStringLiteral("uitweaks.SGridResultsOrderField")),
+              QStringLiteral("aeg"));
 }
 
 TEST(ResultsWindowWithoutDatabase, SaysSoAndIsNotUsable) {
