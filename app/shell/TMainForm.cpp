@@ -118,7 +118,7 @@ void TMainForm::createRibbon() {
     connect(download, &QAction::triggered, this, &TMainForm::DownloadMeasurements);
     addAction(download);
 
-    ribbon->addWidget(new RibbonGroup(tr("Upload && Download"), {download}, ribbon));
+    ribbon->addWidget(new RibbonGroup(tr("Upload & Download"), {download}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Measurement result"), {results}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Databases"), {selectDatabase}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("User Manual & About"), {userManual}, ribbon));
