@@ -962,14 +962,19 @@ void TFResults::exportGrid() {
     if (QFileInfo(file).suffix().isEmpty()) {
         file += QStringLiteral(".csv");
     }
+    ExportGridTo(file);
+}
+
+bool TFResults::ExportGridTo(const QString& path) {
     QTableView* grid = activeGrid();
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(GridCsv(*grid->model(), VisibleColumns(grid), AllRows(*grid->model())).toUtf8()) <
-            0 ||
-        !out.commit()) {
+    const QByteArray text =
+        GridCsv(*grid->model(), VisibleColumns(grid), AllRows(*grid->model())).toUtf8();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
         LogMessage(QStringLiteral("Export failed!"), mlApp, mmErr);
+        return false;
     }
+    return true;
 }
 
 void TFResults::copySelection() {

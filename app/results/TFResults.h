@@ -62,6 +62,10 @@ public:
     // The displayed columns of the active grid, in header order.
     QList<int> VisibleColumns(QTableView* grid) const;
 
+    // "Export filtered results" after the file dialog: the active grid's visible
+    // columns and rows, semicolon-separated; "Export failed!" when it cannot be written.
+    bool ExportGridTo(const QString& path);
+
     // Filter choices, as the controls set them.
     void SelectSubjectGroup(qint64 groupId);
     void SelectSubject(qint64 subjectId);

@@ -3,6 +3,9 @@
 // requests the window hands to the graph and report windows.
 #include "TFResults.h"
 
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
@@ -328,6 +331,50 @@ TEST_F(ResultsWindow, GridKeysAndSortingAreTheWindows) {
     window_->ResultsGrid()->sortByColumn(1, Qt::AscendingOrder);  // back to time order
     EXPECT_EQ(ReadSetting(QStringLiteral("uitweaks.SGridResultsOrderField")),
               QStringLiteral("aeg"));
+}
+
+TEST_F(ResultsWindow, CopyAndExportTakeTheVisibleColumns) {
+    show(TFResults::ResultsTab, false);
+    selectResultRows({0});
+    window_->ResultsGrid()->setFocus();
+    window_->findChild<QAction*>(QStringLiteral("acnCopy"))->trigger();
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 3);  // header, one row, the empty rest after the last CR LF
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Row\tMeasurement Time\tMode\tIteration\t")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1\t02.03.2026 10:00:01\tTriplescan\t1\t")));
+    EXPECT_TRUE(lines[1].endsWith(QLatin1Char('\t')));
+
+    const QString file = folder_.filePath(QStringLiteral("grid.csv"));
+    ASSERT_TRUE(window_->ExportGridTo(file));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), gridText(window_->ResultsGrid()));
+    sink_.shown.clear();
+    EXPECT_FALSE(window_->ExportGridTo(folder_.filePath(QStringLiteral("no/such/folder.csv"))));
+    EXPECT_EQ(sink_.shown, QStringList{"Export failed!"});
+}
+
+TEST_F(ResultsWindow, ReportsGetTheirSeries) {
+    QSignalSpy multi(window_, &TFResults::multiscanReportRequested);
+    selectResultRows({5, 6});  // two taps of the multi-scan series 1801, entry 1402
+    // The detailed form leaves the button disabled; its handler is what is checked here.
+    button("Multi analysis")->setEnabled(true);
+    button("Multi analysis")->click();
+    ASSERT_EQ(multi.size(), 1);
+    EXPECT_EQ(multi.first(), (QVariantList{1801, 1402, 1801, 1402}));
+
+    QSignalSpy symmetry(window_, &TFResults::symmetryReportRequested);
+    show(TFResults::MeasurementsTab, false);
+    window_->SeriesGrid()->setCurrentIndex(window_->SeriesRows().index(2, 0));
+    button("Report")->click();
+    ASSERT_EQ(symmetry.size(), 1);
+    EXPECT_EQ(symmetry.first().at(0).toLongLong(), 1802);
+    window_->SeriesGrid()->selectAll();
+    sink_.shown.clear();
+    button("Report")->click();
+    EXPECT_EQ(symmetry.size(), 1);
+    EXPECT_EQ(sink_.shown, QStringList{"For creating the Symmetry Report - please activate only 1 "
+                                       "row of Measurements!"});
 }
 
 TEST(ResultsWindowWithoutDatabase, SaysSoAndIsNotUsable) {
