@@ -73,6 +73,17 @@ qint64 settingId(const char* key) {
     return ReadSetting(QLatin1String(key)).trimmed().toLongLong();
 }
 
+// Marks the column the rows are sorted by without sorting them again.
+void showSortIndicator(QTableView* grid, int column, bool descending) {
+    if (column < 0) {
+        return;
+    }
+    QHeaderView* header = grid->horizontalHeader();
+    const QSignalBlocker block(header);
+    header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    header->viewport()->update();
+}
+
 void storeId(const char* key, qint64 id) {
     WriteSetting(QLatin1String(key), QString::number(id));
 }
@@ -590,6 +601,10 @@ void TFResults::refresh() {
     clearReference();
     referenceSeriesId_ = 0;
     paintReference();
+    showSortIndicator(resultsGrid_, results_->columnOfField(results_->SortField()),
+                      results_->SortDescending());
+    showSortIndicator(seriesGrid_, series_->columnOfField(series_->SortField()),
+                      series_->SortDescending());
     QTableView* grid = activeGrid();
     if (grid->model()->rowCount() > 0) {
         grid->setCurrentIndex(grid->model()->index(0, 0));
