@@ -201,6 +201,11 @@ void TMainForm::onPortRemoved(const QString& port) {
         return;
     }
     showDevice(false);
+    if (downloading_) {
+        // The download's worker holds the handle; it is released when the worker is done.
+        releaseAfterDownload_ = true;
+        return;
+    }
     device_.Release();
 }
 
@@ -335,12 +340,18 @@ bool TMainForm::DownloadMeasurements() {
                 loop.quit();
             });
     dialog.show();
+    downloading_ = true;
     thread->start();
     loop.exec();
     thread->quit();
     thread->wait();
     thread->deleteLater();
+    downloading_ = false;
     dialog.close();
+    if (releaseAfterDownload_) {
+        releaseAfterDownload_ = false;
+        device_.Release();
+    }
     if (!error.isEmpty()) {
         LogMessage(error, mlApp, mmErr);
     }

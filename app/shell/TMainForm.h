@@ -77,4 +77,6 @@ private:
     QLabel* channelPanel_ = nullptr;
     QLabel* connectionPanel_ = nullptr;
     QLabel* dateFilterPanel_ = nullptr;
+    bool downloading_ = false;
+    bool releaseAfterDownload_ = false;
 };

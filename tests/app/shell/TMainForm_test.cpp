@@ -18,6 +18,7 @@
 #include "analytics_file.h"
 #include "database_choice.h"
 #include "settings.h"
+#include "storage_fixture.h"
 
 namespace palvex {
 namespace {
@@ -150,6 +151,33 @@ TEST_F(MainForm, ResultsCommandOpensOneWindowAndShowsItsDateFilter) {
     EXPECT_EQ(sink_.shown,
               QStringList{QStringLiteral("Result form can\u00B4t be open when database is not "
                                          "available")});
+}
+
+}  // namespace
+}  // namespace palvex
+
+namespace palvex {
+namespace {
+
+TEST_F(MainForm, DownloadRunsTheQueueThenOpensTheResults) {
+    auto* download = form_.findChild<QAction*>(QStringLiteral("acnDownload"));
+    ASSERT_TRUE(download);
+    EXPECT_EQ(download->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    download->trigger();
+    EXPECT_EQ(sink_.shown, QStringList{"Device is not connected"});
+    EXPECT_TRUE(form_.findChildren<TFResults*>().isEmpty());
+
+    WriteSetting(QStringLiteral("uitweaks.OpenWindowOnStartup"), QString());
+    form_.StartUp();
+    test::execSql(folder_.filePath(QStringLiteral("main.sdf")),
+                  QStringLiteral("insert into download_queue (uid, seq) values (11, 1), (12, 2)"));
+    library_.SetDownload(77, {12});
+    sink_.shown.clear();
+    download->trigger();
+    EXPECT_TRUE(library_.Calls().contains(QStringLiteral("DownloadMeasurement 11 77")));
+    EXPECT_EQ(sink_.shown, QStringList{"Measurement 12 could not be downloaded."});
+    EXPECT_EQ(form_.findChildren<TFResults*>().size(), 1);
+    WriteSetting(QStringLiteral("uitweaks.OpenWindowOnStartup"), QStringLiteral("s"));
 }
 
 }  // namespace
