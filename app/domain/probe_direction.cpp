@@ -7,19 +7,20 @@
 namespace palvex {
 
 double ProbeAngle(int x, int y, int z) {
-    const double dx = x;
-    const double dy = y;
-    const double dz = z;
+    return ProbeAngle(static_cast<double>(x), static_cast<double>(y), static_cast<double>(z));
+}
+
+double ProbeAngle(double dx, double dy, double dz) {
     const double length = std::sqrt(dx * dx + dz * dz + dy * dy);
     if (length == 0) {
         return 0;
     }
     const double d = std::abs(dy) / length;
     const double toDegrees = 180 / std::numbers::pi;
-    if (x <= 0) {
-        return y <= 0 ? std::acos(d) * toDegrees : std::asin(d) * toDegrees + 90;
+    if (dx <= 0) {
+        return dy <= 0 ? std::acos(d) * toDegrees : std::asin(d) * toDegrees + 90;
     }
-    return y > 0 ? std::acos(d) * toDegrees + 180 : std::asin(d) * toDegrees + 270;
+    return dy > 0 ? std::acos(d) * toDegrees + 180 : std::asin(d) * toDegrees + 270;
 }
 
 std::uint8_t DirectionCodeOfAngle(double degrees) {

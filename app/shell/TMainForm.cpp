@@ -4,22 +4,29 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
 #include "DeviceConnection.h"
+#include "MeasurementDownload.h"
 #include "PortEnumerator.h"
 #include "PortWatcher.h"
+#include "TFResults.h"
+#include "TMyBase.h"
 #include "TfCommunForm.h"
 #include "TfLocationsPage.h"
 #include "TfPerson.h"
@@ -50,7 +57,27 @@ TMainForm::TMainForm(DeviceConnection& device, const PortEnumerator& ports, QWid
     createRibbon();
     createStatusBar();
     connect(&device_, &DeviceConnection::searchFinished, this, &TMainForm::onSearchFinished);
+    connect(this, &TMainForm::startupWindowRequested, this, &TMainForm::openStartupWindow);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TMainForm::showDateFilterPanel);
     resize(QGuiApplication::primaryScreen()->availableSize() * 3 / 4);
+}
+
+QAction* TMainForm::addCommand(QStyle::StandardPixmap icon, const QString& text,
+                               const char* objectName, const QKeySequence& shortcut,
+                               const QString& tip) {
+    auto* action = new QAction(style()->standardIcon(icon), text, this);
+    action->setObjectName(QString::fromLatin1(objectName));
+    action->setShortcut(shortcut);
+    // The tip names the key, as "Results (Ctrl+R)".
+    const QString shown =
+        !tip.isEmpty() ? tip
+        : shortcut.isEmpty()
+            ? text
+            : QStringLiteral("%1 (%2)").arg(text, shortcut.toString(QKeySequence::NativeText));
+    action->setToolTip(shown);
+    action->setStatusTip(shown);
+    addAction(action);
+    return action;
 }
 
 void TMainForm::createRibbon() {
@@ -78,53 +105,34 @@ void TMainForm::createRibbon() {
     settingsButton_->setMenu(settingsMenu);
     ribbon->addWidget(settingsButton_);
 
-    auto* newPerson =
-        new QAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder), tr("New Person"), this);
-    newPerson->setObjectName(QStringLiteral("acnNewPerson"));
-    newPerson->setToolTip(tr("New Person (Ctrl+N)"));
-    newPerson->setStatusTip(tr("New Person (Ctrl+N)"));
+    auto* newPerson = addCommand(QStyle::SP_FileDialogNewFolder, tr("New Person"), "acnNewPerson",
+                                 {}, tr("New Person (Ctrl+N)"));
     connect(newPerson, &QAction::triggered, this, [this] { TfPerson::CreateNew(this); });
-    addAction(newPerson);
-
-    auto* selectDatabase =
-        new QAction(style()->standardIcon(QStyle::SP_DriveHDIcon), tr("Select Database"), this);
-    selectDatabase->setObjectName(QStringLiteral("acnSelectDatabase"));
-    selectDatabase->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    selectDatabase->setToolTip(tr("Select Database (Ctrl+B)"));
-    selectDatabase->setStatusTip(tr("Select Database (Ctrl+B)"));
+    auto* selectDatabase = addCommand(QStyle::SP_DriveHDIcon, tr("Select Database"),
+                                      "acnSelectDatabase", QKeySequence(Qt::CTRL | Qt::Key_B));
     connect(selectDatabase, &QAction::triggered, this, &TMainForm::selectDatabase);
-    addAction(selectDatabase);
-
-    auto* userManual =
-        new QAction(style()->standardIcon(QStyle::SP_DialogHelpButton), tr("User Manual"), this);
-    userManual->setObjectName(QStringLiteral("acnUserManual"));
-    userManual->setShortcut(QKeySequence(Qt::Key_F1));
-    userManual->setToolTip(tr("User Manual (F1)"));
-    userManual->setStatusTip(tr("User Manual (F1)"));
+    auto* userManual = addCommand(QStyle::SP_DialogHelpButton, tr("User Manual"), "acnUserManual",
+                                  QKeySequence(Qt::Key_F1));
     connect(userManual, &QAction::triggered, this, &TMainForm::openUserManual);
-    addAction(userManual);
-
-    ribbon->addWidget(new RibbonGroup(tr("Data"), {newPerson}, ribbon));
-
-    auto* exportExcel = new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                    tr("Automatic export"), this);
-    exportExcel->setObjectName(QStringLiteral("acnExportExcel"));
-    exportExcel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    exportExcel->setToolTip(tr("Automatic export to\n\r  MS Excel (Ctrl+A)"));
-    exportExcel->setStatusTip(tr("Automatic export to MS Excel (Ctrl+A)"));
+    auto* results = addCommand(QStyle::SP_FileDialogContentsView, tr("Results"), "acnResults",
+                               QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(results, &QAction::triggered, this, &TMainForm::OpenResults);
+    auto* download = addCommand(QStyle::SP_ArrowDown, tr("Download"), "acnDownload",
+                                QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(download, &QAction::triggered, this, &TMainForm::DownloadMeasurements);
+    auto* exportExcel =
+        addCommand(QStyle::SP_FileDialogContentsView, tr("Automatic export"), "acnExportExcel",
+                   QKeySequence(Qt::CTRL | Qt::Key_A), tr("Automatic export to MS Excel (Ctrl+A)"));
     connect(exportExcel, &QAction::triggered, this, [this] { RunWorkbookExport(this); });
-    addAction(exportExcel);
-
     auto* exportCsv =
-        new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Manual export"), this);
-    exportCsv->setObjectName(QStringLiteral("acnExportCSV"));
-    exportCsv->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    exportCsv->setToolTip(tr("Manual export to\n\r   CSV (Ctrl+S)"));
-    exportCsv->setStatusTip(tr("Manual export to CSV (Ctrl+S)"));
+        addCommand(QStyle::SP_DialogSaveButton, tr("Manual export"), "acnExportCSV",
+                   QKeySequence(Qt::CTRL | Qt::Key_S), tr("Manual export to CSV (Ctrl+S)"));
     connect(exportCsv, &QAction::triggered, this, &TMainForm::OpenCsvExport);
-    addAction(exportCsv);
 
-    ribbon->addWidget(new RibbonGroup(tr("Measurement result"), {exportExcel, exportCsv}, ribbon));
+    ribbon->addWidget(new RibbonGroup(tr("Upload & Download"), {download}, ribbon));
+    ribbon->addWidget(
+        new RibbonGroup(tr("Measurement result"), {results, exportExcel, exportCsv}, ribbon));
+    ribbon->addWidget(new RibbonGroup(tr("Data"), {newPerson}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Databases"), {selectDatabase}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("User Manual & About"), {userManual}, ribbon));
 }
@@ -147,13 +155,13 @@ void TMainForm::createStatusBar() {
     connectionPanel_ = new QLabel(this);
     connectionPanel_->setObjectName(QStringLiteral("ConnectionPanel"));
     // Shown by the results window while its date filter is on.
-    auto* dateFilterPanel = new QLabel(tr("Date filter is ON"), this);
-    dateFilterPanel->setObjectName(QStringLiteral("DateFilterPanel"));
-    dateFilterPanel->hide();
+    dateFilterPanel_ = new QLabel(tr("Date filter is ON"), this);
+    dateFilterPanel_->setObjectName(QStringLiteral("DateFilterPanel"));
+    dateFilterPanel_->hide();
     statusBar()->addWidget(channelCaption);
     statusBar()->addWidget(channelPanel_);
     statusBar()->addWidget(connectionPanel_);
-    statusBar()->addWidget(dateFilterPanel);
+    statusBar()->addWidget(dateFilterPanel_);
 }
 
 void TMainForm::StartUp() {
@@ -219,6 +227,11 @@ void TMainForm::onPortRemoved(const QString& port) {
         return;
     }
     showDevice(false);
+    if (downloading_) {
+        // The download's worker holds the handle; it is released when the worker is done.
+        releaseAfterDownload_ = true;
+        return;
+    }
     device_.Release();
 }
 
@@ -270,6 +283,118 @@ void TMainForm::openUserManual() {
     if (manual.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) {
         LogMessage(tr("The user manual \"%1\" can not be opened.").arg(manual), mlApp, mmInf);
     }
+}
+
+TFResults* TMainForm::OpenResults() {
+    if (!PalvexDBConn || !PalvexDBConn->Connected()) {
+        LogMessage(QStringLiteral("Result form can\u00B4t be open when database is not available"),
+                   mlDebug, mmInf);
+        return nullptr;
+    }
+    if (auto* existing = mdiArea_->findChild<TFResults*>(QStringLiteral("FResults"))) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(existing->parentWidget())) {
+            mdiArea_->setActiveSubWindow(sub);
+        }
+        return existing;
+    }
+    auto* window = new TFResults;
+    if (!window->IsUsable()) {
+        return nullptr;
+    }
+    QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
+    connect(window, &TFResults::dateFilterChanged, this, &TMainForm::showDateFilterPanel);
+    sub->move(sub->x(), 0);
+    if (ReadSetting(keys::uitweaks::MaximizeBrowserOnOpen).trimmed() == QLatin1String("1")) {
+        sub->showMaximized();
+    } else {
+        sub->show();
+    }
+    mdiArea_->setActiveSubWindow(sub);
+    return window;
+}
+
+bool TMainForm::DownloadMeasurements() {
+    if (device_.Handle() == 0) {
+        device_.ObtainSilently();
+        showDevice(device_.Handle() != 0 && !device_.Serial().isEmpty());
+    }
+    if (device_.Handle() == 0) {
+        LogMessage(tr("Device is not connected"), mlApp, mmInf);
+        return false;
+    }
+    QProgressDialog dialog(tr("Downloading measurements..."), tr("Cancel"), 0, 0, this);
+    dialog.setWindowTitle(tr("Download"));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(0);
+    dialog.setAutoReset(false);
+    dialog.setAutoClose(false);
+
+    const QString operatorName =
+        qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME", QStringLiteral("PalvexPRO")));
+    auto* thread = new QThread(this);
+    QPointer<MeasurementDownload> worker =
+        new MeasurementDownload(device_.Library(), device_.Handle(),
+                                ReadSetting(keys::storage::SQLCompactFile), operatorName);
+    worker->moveToThread(thread);
+    connect(thread, &QThread::started, worker, &MeasurementDownload::Run);
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &MeasurementDownload::progress, &dialog, [&dialog](int done, int total) {
+        dialog.setMaximum(total);
+        dialog.setValue(done);
+        dialog.setLabelText(tr("%1 of %2").arg(done).arg(total));
+    });
+    // Cancel only raises the worker's flag; it stops before the next measurement.
+    connect(&dialog, &QProgressDialog::canceled, this, [worker] {
+        if (worker) {
+            worker->Cancel();
+        }
+    });
+    QEventLoop loop;
+    int stored = 0;
+    QString error;
+    connect(worker, &MeasurementDownload::finished, &loop,
+            [&](int done, int total, bool cancelled, const QString& failure) {
+                stored = done;
+                error = failure;
+                LogMessage(QStringLiteral("Download: %1 of %2 measurements stored%3")
+                               .arg(done)
+                               .arg(total)
+                               .arg(cancelled ? QStringLiteral(", cancelled") : QString()),
+                           mlApp | mlData);
+                loop.quit();
+            });
+    dialog.show();
+    downloading_ = true;
+    thread->start();
+    loop.exec();
+    thread->quit();
+    thread->wait();
+    thread->deleteLater();
+    downloading_ = false;
+    dialog.close();
+    if (releaseAfterDownload_) {
+        releaseAfterDownload_ = false;
+        device_.Release();
+    }
+    if (!error.isEmpty()) {
+        LogMessage(error, mlApp, mmErr);
+    }
+    if (TFResults* results = OpenResults()) {
+        results->ReloadLists();
+    }
+    return stored > 0;
+}
+
+void TMainForm::openStartupWindow(StartupWindow window) {
+    if (window == StartupWindow::Results) {
+        OpenResults();
+    }
+}
+
+void TMainForm::showDateFilterPanel() {
+    QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    auto* results = active ? qobject_cast<TFResults*>(active->widget()) : nullptr;
+    dateFilterPanel_->setVisible(results && results->isVisible() && results->DateFilterOn());
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

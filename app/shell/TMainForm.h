@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QMainWindow>
+#include <QStyle>
 
 #include <functional>
 
@@ -12,6 +14,7 @@
 class QLabel;
 class QMdiArea;
 class QToolButton;
+class TFResults;
 
 namespace palvex {
 class DeviceConnection;
@@ -45,6 +48,13 @@ public:
     void OpenCsvExport();
 
     QMdiArea* MdiArea() const { return mdiArea_; }
+    // "Results (Ctrl+R)": opens the results window or brings it to the top; null
+    // (after telling the user) without a database.
+    TFResults* OpenResults();
+    // "Download (Ctrl+D)": runs the library's download of the device's protocol on a
+    // worker with a progress dialog (Cancel between measurements), then opens the
+    // results window. False when nothing could be downloaded.
+    bool DownloadMeasurements();
     QString ConnectionText() const;
 
 signals:
@@ -55,6 +65,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A command of the ribbon and the window's keys: icon, text, shortcut and the tip
+    // shown on hovering and in the status bar (text and key when not given).
+    QAction* addCommand(QStyle::StandardPixmap icon, const QString& text, const char* objectName,
+                        const QKeySequence& shortcut, const QString& tip = QString());
     void createRibbon();
     void createStatusBar();
     void showChannel();
@@ -67,6 +81,9 @@ private:
     void onSearchFinished(const QString& port);
     void onPortArrived(const QString& port);
     void onPortRemoved(const QString& port);
+    void openStartupWindow(palvex::StartupWindow window);
+    // The "Date filter is ON" panel follows the active results window.
+    void showDateFilterPanel();
 
     palvex::DeviceConnection& device_;
     const palvex::PortEnumerator& ports_;
@@ -77,4 +94,7 @@ private:
     QLabel* channelPanel_ = nullptr;
     QLabel* connectionPanel_ = nullptr;
     std::function<palvex::ExportConditions()> exportConditions_;
+    QLabel* dateFilterPanel_ = nullptr;
+    bool downloading_ = false;
+    bool releaseAfterDownload_ = false;
 };

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "TFResults.h"
 #include "TMainForm.h"
 #include "TMeasureList.h"
 #include "TMyPreviewForm.h"
@@ -24,6 +25,7 @@
 #include "TfPerson.h"
 #include "TfPersonGroups.h"
 #include "TfSettingsMenu.h"
+#include "device_port.h"
 #include "graph_examples.h"
 #include "graph_points.h"
 #include "graph_windows.h"
@@ -169,6 +171,14 @@ QWidget* accelerationGraph(TMainForm& form) {
 std::vector<TourStop> tourStops() {
     return {
         {QStringLiteral("MainForm"), [](TMainForm& form) -> QWidget* { return &form; }},
+        {QStringLiteral("FResults"),
+         [](TMainForm& form) -> QWidget* {
+             // The demo device's measurements fill the window.
+             if (InDemoMode()) {
+                 form.DownloadMeasurements();
+             }
+             return form.OpenResults();
+         }},
         {QStringLiteral("SettingsLocations"),
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::Locations); }},
         {QStringLiteral("SettingsPreferences"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdint>
 
@@ -30,6 +31,20 @@ public:
     virtual bool SetProtocolAddUser(DeviceHandle device, bool enabled) = 0;
     // True only when the device reports a Bluetooth address.
     virtual bool HasDeviceBluetooth(DeviceHandle device) = 0;
+
+    // The download order, in the order of the calls.
+    // Registers the device: its row key (> 0); -1 no answer, 0 database failure.
+    virtual qint64 DetectAndSaveDevice(DeviceHandle device) = 0;
+    // Queues the measurements of the device's protocol in download_queue: the protocol uid, 0 none.
+    virtual qint64 GetDownloadInfo(DeviceHandle device) = 0;
+    // Stores the protocol's subjects; called with 0 first, then with each returned uid of a
+    // subject made on the device with a name only, until it gives 0 (done) or < 0 (failure).
+    virtual qint64 DetectAndSavePersons(DeviceHandle device, qint64 previous) = 0;
+    // Stores the protocol with its patterns: the protocol uid, -1 on failure.
+    virtual qint64 PrepareProtocolDownload(DeviceHandle device, const QString& operatorName) = 0;
+    // Stores one measurement in one transaction: the subject's key (> 0), 0 on failure.
+    virtual qint64 DownloadMeasurement(DeviceHandle device, qint64 measurement,
+                                       qint64 protocol) = 0;
 };
 
 }  // namespace palvex

@@ -13,6 +13,11 @@ public:
     bool SetTime(DeviceHandle device) override;
     bool SetProtocolAddUser(DeviceHandle device, bool enabled) override;
     bool HasDeviceBluetooth(DeviceHandle device) override;
+    qint64 DetectAndSaveDevice(DeviceHandle device) override;
+    qint64 GetDownloadInfo(DeviceHandle device) override;
+    qint64 DetectAndSavePersons(DeviceHandle device, qint64 previous) override;
+    qint64 PrepareProtocolDownload(DeviceHandle device, const QString& operatorName) override;
+    qint64 DownloadMeasurement(DeviceHandle device, qint64 measurement, qint64 protocol) override;
 };
 
 }  // namespace palvex

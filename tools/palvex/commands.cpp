@@ -12,6 +12,10 @@ std::span<const Command> Commands() {
          runExport},
         {"bench", "bench FOLDER [ROWS]   (inserts through the query layer and the sqlite3 shell)",
          runBench},
+        {"results",
+         "results --db FILE --subject KEY [--view all|triple|multi] [--averaged] [--series]\n"
+         "          [--from YYYY-MM-DD --to YYYY-MM-DD]   (the rows of the results window)",
+         runResults},
         {"report",
          "report symmetry|multiscan|comparison --db FILE ... [--note TEXT] [--text] [--pdf "
          "OUT.pdf]",

@@ -20,6 +20,7 @@ std::span<const Command> Commands();
 int runDb(const QStringList& arguments);
 int runSettings(const QStringList& arguments);
 int runBench(const QStringList& arguments);
+int runResults(const QStringList& arguments);
 int runReport(const QStringList& arguments);
 int runAccel(const QStringList& arguments);
 int runExport(const QStringList& arguments);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QSignalSpy>
@@ -16,6 +17,7 @@
 #include "FakePortEnumerator.h"
 #include "PortWatcher.h"
 #include "RecordingSink.h"
+#include "TFResults.h"
 #include "TMainForm.h"
 #include "TMyBase.h"
 #include "TfLocationsPage.h"
@@ -33,8 +35,8 @@ class MainForm : public testing::Test {
 protected:
     void SetUp() override {
         PalvexDBConn = &database_;
-        WriteSetting(QStringLiteral("meter.BluetoothOrUSB"), QStringLiteral("USB"));
-        WriteSetting(QStringLiteral("ComPort.Port"), QStringLiteral("1"));
+        WriteSetting(keys::meter::BluetoothOrUSB, QStringLiteral("USB"));
+        WriteSetting(keys::ComPort::Port, QStringLiteral("1"));
         ASSERT_TRUE(ChooseDatabase(folder_.filePath(QStringLiteral("main.sdf"))));
         library_.SetPort(QStringLiteral("ttyUSB0"), {true, QString(), 1});  // a foreign adapter
         library_.SetPort(QStringLiteral("ttyACM0"), {true, QStringLiteral("SN4711"), 1});
@@ -78,16 +80,15 @@ TEST_F(MainForm, StartUpShowsTheVersionAndTheFirstAnsweringDevice) {
     startUp();
     EXPECT_EQ(form_.windowTitle(), QStringLiteral("PalvexPRO [%1]").arg(PALVEX_VERSION));
     EXPECT_EQ(form_.ConnectionText(), QStringLiteral("Device connected SN: SN4711"));
-    EXPECT_EQ(ReadSetting(QStringLiteral("ComPort.Port")), QStringLiteral("ttyACM0"));
+    EXPECT_EQ(ReadSetting(keys::ComPort::Port), QStringLiteral("ttyACM0"));
     EXPECT_EQ(library_.LiveHandles(), 1);
 }
 
 TEST_F(MainForm, StartUpShowsTheCustomerWarningWithItsLineBreaks) {
-    WriteSetting(QStringLiteral("uitweaks.CustomerWarning"),
-                 QStringLiteral(" Service due<br>Call us "));
+    WriteSetting(keys::uitweaks::CustomerWarning, QStringLiteral(" Service due<br>Call us "));
     startUp();
     EXPECT_EQ(sink_.shown, QStringList{QStringLiteral("Service due\rCall us")});
-    WriteSetting(QStringLiteral("uitweaks.CustomerWarning"), QString());
+    WriteSetting(keys::uitweaks::CustomerWarning, QString());
     sink_.shown.clear();
     startUp();
     EXPECT_TRUE(sink_.shown.isEmpty());
@@ -125,7 +126,7 @@ TEST_F(MainForm, NoAnsweringDeviceKeepsThePortAndSaysSo) {
     ports_.ports = {QStringLiteral("ttyUSB0")};
     startUp();
     EXPECT_EQ(form_.ConnectionText(), QStringLiteral("Device is not connected"));
-    EXPECT_EQ(ReadSetting(QStringLiteral("ComPort.Port")), QStringLiteral("1"));
+    EXPECT_EQ(ReadSetting(keys::ComPort::Port), QStringLiteral("1"));
     EXPECT_EQ(library_.LiveHandles(), 0);
 }
 
@@ -142,7 +143,7 @@ TEST_F(MainForm, ChoosingAnotherDatabaseReleasesTheDevice) {
     startUp();
     form_.ApplyDatabase(folder_.filePath(QStringLiteral("second.sdf")));
     EXPECT_EQ(library_.LiveHandles(), 0);
-    EXPECT_EQ(ReadSetting(QStringLiteral("storage.SQLCompactFile")),
+    EXPECT_EQ(ReadSetting(keys::storage::SQLCompactFile),
               folder_.filePath(QStringLiteral("second.sdf")));
     EXPECT_TRUE(database_.Connected());
 }
@@ -152,10 +153,9 @@ TEST_F(MainForm, AnotherDatabaseBringsItsRecordedWorkbook) {
     ASSERT_TRUE(ChooseDatabase(second));
     ASSERT_TRUE(StoreAnalyticsFile(QStringLiteral("/data/second.xlsm")));
     ASSERT_TRUE(ChooseDatabase(folder_.filePath(QStringLiteral("main.sdf"))));
-    WriteSetting(QStringLiteral("report.AnalyticsFile"), QStringLiteral("/data/main.xlsm"));
+    WriteSetting(keys::report::AnalyticsFile, QStringLiteral("/data/main.xlsm"));
     form_.ApplyDatabase(second);
-    EXPECT_EQ(ReadSetting(keys::report::AnalyticsFile),
-              QStringLiteral("/data/second.xlsm"));
+    EXPECT_EQ(ReadSetting(keys::report::AnalyticsFile), QStringLiteral("/data/second.xlsm"));
 }
 
 TEST_F(MainForm, LocationsApplyNeverCarriesAWorkbookIntoAnotherDatabase) {
@@ -239,6 +239,65 @@ TEST_F(MainForm, ChoosingTheDatabaseInUseChangesNothing) {
     startUp();
     form_.ApplyDatabase(folder_.filePath(QStringLiteral("main.sdf")));
     EXPECT_EQ(library_.LiveHandles(), 1);
+}
+
+}  // namespace
+}  // namespace palvex
+
+namespace palvex {
+namespace {
+
+TEST_F(MainForm, ResultsCommandOpensOneWindowAndShowsItsDateFilter) {
+    form_.show();
+    auto* results = form_.findChild<QAction*>(QStringLiteral("acnResults"));
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    results->trigger();
+    results->trigger();
+    const auto windows = form_.findChildren<TFResults*>();
+    ASSERT_EQ(windows.size(), 1);
+    auto* panel = form_.findChild<QLabel*>(QStringLiteral("DateFilterPanel"));
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->isVisible());
+    windows.first()->SetDateFilter(true);
+    EXPECT_TRUE(panel->isVisible());
+    windows.first()->SetDateFilter(false);
+    EXPECT_FALSE(panel->isVisible());
+
+    database_.Close();
+    sink_.shown.clear();
+    windows.first()->close();
+    results->trigger();
+    EXPECT_EQ(sink_.shown,
+              QStringList{QStringLiteral("Result form can\u00B4t be open when database is not "
+                                         "available")});
+}
+
+}  // namespace
+}  // namespace palvex
+
+namespace palvex {
+namespace {
+
+TEST_F(MainForm, DownloadRunsTheQueueThenOpensTheResults) {
+    auto* download = form_.findChild<QAction*>(QStringLiteral("acnDownload"));
+    ASSERT_TRUE(download);
+    EXPECT_EQ(download->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    download->trigger();
+    EXPECT_EQ(sink_.shown, QStringList{"Device is not connected"});
+    EXPECT_TRUE(form_.findChildren<TFResults*>().isEmpty());
+
+    WriteSetting(keys::uitweaks::OpenWindowOnStartup, QString());
+    form_.StartUp();
+    test::execSql(folder_.filePath(QStringLiteral("main.sdf")),
+                  QStringLiteral("insert into download_queue (uid, seq) values (11, 1), (12, 2)"));
+    library_.SetDownload(77, {12});
+    sink_.shown.clear();
+    download->trigger();
+    EXPECT_TRUE(library_.Calls().contains(QStringLiteral("DownloadMeasurement 11 77")));
+    EXPECT_EQ(sink_.shown, QStringList{"Measurement 12 could not be downloaded."});
+    EXPECT_EQ(form_.findChildren<TFResults*>().size(), 1);
+    WriteSetting(keys::uitweaks::OpenWindowOnStartup, QStringLiteral("s"));
 }
 
 }  // namespace

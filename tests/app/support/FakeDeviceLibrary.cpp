@@ -106,4 +106,42 @@ QString FakeDeviceLibrary::LastDatabasePath() const {
     return lastDatabasePath_;
 }
 
+void FakeDeviceLibrary::SetDownload(qint64 protocol, const QSet<qint64>& failing) {
+    QMutexLocker guard(&lock_);
+    protocol_ = protocol;
+    failing_ = failing;
+}
+
+qint64 FakeDeviceLibrary::DetectAndSaveDevice(DeviceHandle device) {
+    QMutexLocker guard(&lock_);
+    calls_ << QStringLiteral("DetectAndSaveDevice");
+    return live_.contains(device) ? 1 : -1;
+}
+
+qint64 FakeDeviceLibrary::GetDownloadInfo(DeviceHandle device) {
+    QMutexLocker guard(&lock_);
+    calls_ << QStringLiteral("GetDownloadInfo");
+    return live_.contains(device) ? protocol_ : 0;
+}
+
+qint64 FakeDeviceLibrary::DetectAndSavePersons(DeviceHandle device, qint64 previous) {
+    QMutexLocker guard(&lock_);
+    calls_ << QStringLiteral("DetectAndSavePersons %1").arg(previous);
+    return live_.contains(device) ? 0 : -2;
+}
+
+qint64 FakeDeviceLibrary::PrepareProtocolDownload(DeviceHandle device,
+                                                  const QString& operatorName) {
+    QMutexLocker guard(&lock_);
+    calls_ << QStringLiteral("PrepareProtocolDownload ") + operatorName;
+    return live_.contains(device) && protocol_ != 0 ? protocol_ : -1;
+}
+
+qint64 FakeDeviceLibrary::DownloadMeasurement(DeviceHandle device, qint64 measurement,
+                                              qint64 protocol) {
+    QMutexLocker guard(&lock_);
+    calls_ << QStringLiteral("DownloadMeasurement %1 %2").arg(measurement).arg(protocol);
+    return live_.contains(device) && !failing_.contains(measurement) ? 1 : 0;
+}
+
 }  // namespace palvex::test

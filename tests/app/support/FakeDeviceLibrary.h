@@ -28,6 +28,14 @@ public:
     bool SetTime(DeviceHandle device) override;
     bool SetProtocolAddUser(DeviceHandle device, bool enabled) override;
     bool HasDeviceBluetooth(DeviceHandle device) override;
+    qint64 DetectAndSaveDevice(DeviceHandle device) override;
+    qint64 GetDownloadInfo(DeviceHandle device) override;
+    qint64 DetectAndSavePersons(DeviceHandle device, qint64 previous) override;
+    qint64 PrepareProtocolDownload(DeviceHandle device, const QString& operatorName) override;
+    qint64 DownloadMeasurement(DeviceHandle device, qint64 measurement, qint64 protocol) override;
+
+    // The device's protocol uid (0: none) and the measurements that fail to store.
+    void SetDownload(qint64 protocol, const QSet<qint64>& failing = {});
 
     // A latch on the answers: while held, every GetDeviceSerial waits until
     // ReleaseAnswers(), as an adapter that never answers does. A held call gives
@@ -57,6 +65,8 @@ private:
     bool holding_ = false;
     int heldCalls_ = 0;
     QWaitCondition answersChanged_;
+    qint64 protocol_ = 0;
+    QSet<qint64> failing_;
 };
 
 }  // namespace palvex::test
