@@ -4,19 +4,13 @@
 #include <optional>
 #include <utility>
 
+#include "compared_values.h"
 #include "report_data.h"
 #include "series_entry.h"
 
 // Compiles the reports from the program's database connection. Each throws
 // EMyRepError with a message for the user when the report cannot be made.
 namespace palvex {
-
-// A measurement as the results grid shows it: its key and its five values
-// (frequency, decrement, stiffness, creep, relaxation).
-struct ComparedValues {
-    qint64 ResultId = 0;
-    std::array<double, 5> Values{};
-};
 
 SymmetryReport CompileSymmetryReport(qint64 seriesId, const QString& note);
 // Set 1 is the set measured first, whatever the order of a and b.

@@ -742,11 +742,12 @@ void TFResults::MarkReference(int row) {
         reference.seriesId = r->seriesId;
         reference.entryId = r->entryId;
         // The values as the grid shows them.
-        reference.d = RoundHalfAway(r->decrement, DisplayDecimals(TissueParameter::Decrement));
-        reference.s = RoundHalfAway(r->stiffness, DisplayDecimals(TissueParameter::Stiffness));
-        reference.f = RoundHalfAway(r->frequency, DisplayDecimals(TissueParameter::Frequency));
-        reference.c = RoundHalfAway(r->creep, DisplayDecimals(TissueParameter::Creep));
-        reference.r = RoundHalfAway(r->relaxation, DisplayDecimals(TissueParameter::Relaxation));
+        const ComparedValues shown = ShownValues(*r);
+        reference.f = shown.Values[0];
+        reference.d = shown.Values[1];
+        reference.s = shown.Values[2];
+        reference.c = shown.Values[3];
+        reference.r = shown.Values[4];
         reference.patternRepetition = r->patternRepetition;
         reference_ = reference;
         lastReferenceValues_ = reference;
@@ -941,7 +942,9 @@ void TFResults::composeComparisonReport() {
         warn(QStringLiteral("For Comparison report - please select two measurement results."));
         return;
     }
-    emit comparisonReportRequested(current->resultId, reference_->resultId);
+    const Reference& ref = *reference_;
+    emit comparisonReportRequested(
+        ComparedValues{ref.resultId, {ref.f, ref.d, ref.s, ref.c, ref.r}}, ShownValues(*current));
 }
 
 void TFResults::selectAll() {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "TfBaseForm.h"
+#include "compared_values.h"
 #include "graph_requests.h"
 #include "results_grids.h"
 
@@ -89,8 +90,9 @@ signals:
     void symmetryReportRequested(qint64 seriesId);
     // Series and entry of A, then of B.
     void multiscanReportRequested(qint64 seriesA, qint64 entryA, qint64 seriesB, qint64 entryB);
-    // The current row's result id, then the reference's.
-    void comparisonReportRequested(qint64 currentResultId, qint64 referenceResultId);
+    // The reference and the current row, with their values as the grid shows them.
+    void comparisonReportRequested(palvex::ComparedValues reference,
+                                   palvex::ComparedValues current);
     // The date filter is on while this window is the active one.
     void dateFilterChanged(bool on);
 

@@ -123,4 +123,16 @@ AccelerationGraphRequest AccelerationRequestOfRow(const ResultRow& row,
     return request;
 }
 
+ComparedValues ShownValues(const ResultRow& row) {
+    const auto shown = [](double value, TissueParameter parameter) {
+        return RoundHalfAway(value, DisplayDecimals(parameter));
+    };
+    return {
+        row.resultId,
+        {shown(row.frequency, TissueParameter::Frequency),
+         shown(row.decrement, TissueParameter::Decrement),
+         shown(row.stiffness, TissueParameter::Stiffness), shown(row.creep, TissueParameter::Creep),
+         shown(row.relaxation, TissueParameter::Relaxation)}};
+}
+
 }  // namespace palvex

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "compared_values.h"
 #include "graph_requests.h"
 #include "results_queries.h"
 
@@ -27,6 +28,8 @@ QString ProfileGroup(const ResultRow& row);
 // The difference of a value to its reference in percent of their mean, rounded
 // to one decimal; none when the reference (or the mean) is 0.
 std::optional<double> ComparisonDifference(double current, double reference);
+// The row's key and five values as the grid shows them, for a comparison.
+ComparedValues ShownValues(const ResultRow& row);
 // Green under 5 %, yellow under 10 %, red from 10 %, white without a difference.
 QColor ComparisonColour(std::optional<double> difference);
 

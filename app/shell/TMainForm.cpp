@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
@@ -26,6 +28,7 @@
 #include "PortEnumerator.h"
 #include "PortWatcher.h"
 #include "TFResults.h"
+#include "TMeasureList.h"
 #include "TMyBase.h"
 #include "TfCommunForm.h"
 #include "TfLocationsPage.h"
@@ -33,7 +36,9 @@
 #include "analytics_file.h"
 #include "database_choice.h"
 #include "device_port.h"
+#include "graph_windows.h"
 #include "log_message.h"
+#include "report_windows.h"
 #include "ribbon_group.h"
 #include "settings.h"
 #include "settings_keys.h"
@@ -137,14 +142,41 @@ void TMainForm::createRibbon() {
     ribbon->addWidget(new RibbonGroup(tr("User Manual & About"), {userManual}, ribbon));
 }
 
-void TMainForm::SetExportConditionSource(std::function<ExportConditions()> source) {
-    exportConditions_ = std::move(source);
+ExportConditions TMainForm::resultsWindowConditions() const {
+    const auto* results = mdiArea_->findChild<TFResults*>(QStringLiteral("FResults"));
+    if (!results || results->Tabs()->currentIndex() != TFResults::ResultsTab) {
+        return {};
+    }
+    const ResultsModel& rows = results->ResultsRows();
+    // Averaged rows stand for every tap of their series entry; detailed rows for one result.
+    const auto scopeOf = [&](const QList<int>& indexes) {
+        ExportScope scope;
+        scope.kind =
+            results->Averaged() ? ExportScope::Kind::SeriesEntries : ExportScope::Kind::Results;
+        for (int index : indexes) {
+            if (const ResultRow* row = rows.RowAt(index)) {
+                if (results->Averaged()) {
+                    scope.pairs.emplace_back(row->seriesId, row->entryId);
+                } else {
+                    scope.keys.push_back(row->resultId);
+                }
+            }
+        }
+        return scope;
+    };
+    QList<int> all;
+    for (int index = 0; index < rows.rowCount(); ++index) {
+        all << index;
+    }
+    QList<int> selected;
+    for (const QModelIndex& index : results->ResultsGrid()->selectionModel()->selectedRows()) {
+        selected << index.row();
+    }
+    return {scopeOf(selected), scopeOf(all)};
 }
 
 void TMainForm::OpenCsvExport() {
-    const ExportConditions conditions =
-        exportConditions_ ? exportConditions_() : ExportConditions{};
-    if (TfExportData::Execute(conditions, this)) {
+    if (TfExportData::Execute(resultsWindowConditions(), this)) {
         LogMessage(tr("Manual data export to CSV format successfully completed!"), mlApp, mmInf);
     }
 }
@@ -303,6 +335,7 @@ TFResults* TMainForm::OpenResults() {
     }
     QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
     connect(window, &TFResults::dateFilterChanged, this, &TMainForm::showDateFilterPanel);
+    connectResultsRequests(window);
     sub->move(sub->x(), 0);
     if (ReadSetting(keys::uitweaks::MaximizeBrowserOnOpen).trimmed() == QLatin1String("1")) {
         sub->showMaximized();
@@ -383,6 +416,35 @@ bool TMainForm::DownloadMeasurements() {
         results->ReloadLists();
     }
     return stored > 0;
+}
+
+void TMainForm::connectResultsRequests(TFResults* window) {
+    connect(window, &TFResults::parameterGraphsRequested, this,
+            [this](std::shared_ptr<TMeasureList> list, const QString& subject) {
+                OpenParameterGraphs(mdiArea_, std::move(list), subject);
+            });
+    connect(window, &TFResults::estimationGraphRequested, this,
+            [this](std::shared_ptr<TMeasureList> list, const QString& subject) {
+                OpenEstimationGraph(mdiArea_, std::move(list), subject);
+            });
+    connect(window, &TFResults::accelerationGraphRequested, this,
+            [this](const AccelerationGraphRequest& request) {
+                OpenAccelerationGraph(mdiArea_, request);
+            });
+    connect(window, &TFResults::accelerationExportRequested, this,
+            [this](const AccelerationGraphRequest& request) {
+                ExportAccelerationSignal(this, request);
+            });
+    connect(window, &TFResults::symmetryReportRequested, this,
+            [this](qint64 seriesId) { OpenSymmetryReport(this, seriesId); });
+    connect(window, &TFResults::multiscanReportRequested, this,
+            [this](qint64 seriesA, qint64 entryA, qint64 seriesB, qint64 entryB) {
+                OpenMultiscanReport(this, {seriesA, entryA}, {seriesB, entryB});
+            });
+    connect(window, &TFResults::comparisonReportRequested, this,
+            [this](const ComparedValues& reference, const ComparedValues& current) {
+                OpenComparisonReport(this, reference, current);
+            });
 }
 
 void TMainForm::openStartupWindow(StartupWindow window) {

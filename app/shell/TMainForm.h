@@ -43,7 +43,6 @@ public:
     void ApplyDatabase(const QString& path);
 
     // Where the CSV export finds the results window's rows (no rows until set).
-    void SetExportConditionSource(std::function<palvex::ExportConditions()> source);
     // "Manual export to CSV": the export window over the results window's rows.
     void OpenCsvExport();
 
@@ -70,6 +69,11 @@ private:
     QAction* addCommand(QStyle::StandardPixmap icon, const QString& text, const char* objectName,
                         const QKeySequence& shortcut, const QString& tip = QString());
     void createRibbon();
+    // The results window's requests for graphs and reports open their windows here.
+    void connectResultsRequests(TFResults* window);
+    // The export's "filtered results" and "selected rows": the rows of the
+    // results window's Results tab, none when it is not open there.
+    palvex::ExportConditions resultsWindowConditions() const;
     void createStatusBar();
     void showChannel();
     void showDevice(bool connected);
@@ -93,7 +97,6 @@ private:
     TfSettingsMenu* settings_ = nullptr;
     QLabel* channelPanel_ = nullptr;
     QLabel* connectionPanel_ = nullptr;
-    std::function<palvex::ExportConditions()> exportConditions_;
     QLabel* dateFilterPanel_ = nullptr;
     bool downloading_ = false;
     bool releaseAfterDownload_ = false;

@@ -272,8 +272,13 @@ TEST_F(ResultsWindow, ComparisonShowsDifferencesInTheirColours) {
     EXPECT_TRUE(button("Comparison")->isEnabled());
     button("Comparison")->click();
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_EQ(reports.at(0).at(0).toLongLong(), window_->ResultsRows().RowAt(3)->resultId);
-    EXPECT_EQ(reports.at(0).at(1).toLongLong(), window_->ResultsRows().RowAt(0)->resultId);
+    // Reference first, then the current row, with the values the grid shows.
+    const auto reference = reports.at(0).at(0).value<ComparedValues>();
+    const auto current = reports.at(0).at(1).value<ComparedValues>();
+    EXPECT_EQ(reference.ResultId, window_->ResultsRows().RowAt(0)->resultId);
+    EXPECT_EQ(current.ResultId, window_->ResultsRows().RowAt(3)->resultId);
+    EXPECT_EQ(reference.Values, (std::array<double, 5>{16.0, 1.25, 305, 1.15, 20.5}));
+    EXPECT_DOUBLE_EQ(current.Values[0], 18.3);
 }
 
 TEST_F(ResultsWindow, DeletingAsksThenHidesTheSeries) {
