@@ -20,6 +20,7 @@
 #include "DeviceConnection.h"
 #include "PortEnumerator.h"
 #include "PortWatcher.h"
+#include "TFMyometerProperties.h"
 #include "TfCommunForm.h"
 #include "TfLocationsPage.h"
 #include "analytics_file.h"
@@ -94,8 +95,34 @@ void TMainForm::createRibbon() {
     connect(userManual, &QAction::triggered, this, &TMainForm::openUserManual);
     addAction(userManual);
 
+    ribbon->addWidget(new RibbonGroup(tr("Upload && Download"), {createDownloadAction()}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Databases"), {selectDatabase}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("User Manual & About"), {userManual}, ribbon));
+}
+
+QAction* TMainForm::createDownloadAction() {
+    auto* action = new QAction(style()->standardIcon(QStyle::SP_ArrowDown), tr("Download"), this);
+    action->setObjectName(QStringLiteral("acnDownload"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    action->setToolTip(tr("Download (Ctrl+D)"));
+    action->setStatusTip(tr("Download (Ctrl+D)"));
+    connect(action, &QAction::triggered, this, &TMainForm::download);
+    addAction(action);
+    return action;
+}
+
+void TMainForm::download() {
+    if (TfCommunForm::Obtain(device_, this) == 0) {
+        return;
+    }
+    if (!downloadWindow_) {
+        downloadWindow_ = new TFMyometerProperties(
+            device_, [this] { return TfCommunForm::Obtain(device_, this); }, this);
+        connect(downloadWindow_, &TFMyometerProperties::downloadFinished, this,
+                &TMainForm::downloadFinished);
+    }
+    downloadWindow_->ShowDownload(DownloadMode::Protocol);
+    showDevice(device_.Handle() != 0 || !device_.Serial().isEmpty());
 }
 
 void TMainForm::createStatusBar() {

@@ -11,6 +11,7 @@ class QToolButton;
 
 namespace palvex {
 class DeviceConnection;
+class TFMyometerProperties;
 class PortEnumerator;
 class PortWatcher;
 }  // namespace palvex
@@ -41,12 +42,17 @@ public:
 signals:
     // The window that uitweaks.OpenWindowOnStartup names, for the commands that open it.
     void startupWindowRequested(palvex::StartupWindow window);
+    // A download stored measurements; the results window opens on this subject.
+    void downloadFinished(qint64 lastSubjectId);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void createRibbon();
+    // "Download (Ctrl+D)": obtains the device and opens the download window.
+    QAction* createDownloadAction();
+    void download();
     void createStatusBar();
     void showChannel();
     void showDevice(bool connected);
@@ -65,6 +71,7 @@ private:
     QMdiArea* mdiArea_;
     QToolButton* settingsButton_ = nullptr;
     TfSettingsMenu* settings_ = nullptr;
+    palvex::TFMyometerProperties* downloadWindow_ = nullptr;
     QLabel* channelPanel_ = nullptr;
     QLabel* connectionPanel_ = nullptr;
 };

@@ -14,6 +14,7 @@ void DownloadWorker::Run(DeviceHandle device, const QList<DownloadQueueRow>& row
     const int total = static_cast<int>(rows.size());
     int done = 0;
     qint64 lastSubject = 0;
+    bool deviceLost = false;
     for (const DownloadQueueRow& row : rows) {
         if (stop_) {
             break;
@@ -23,14 +24,18 @@ void DownloadWorker::Run(DeviceHandle device, const QList<DownloadQueueRow>& row
             const qint64 subject = library_.DownloadMeasurement(device, row.uid, downloadKey);
             if (subject > 0) {
                 lastSubject = subject;
+            } else if (library_.GetDeviceWindow(device) < 0) {
+                deviceLost = true;
+                emit progress(done, total);
+                break;
             }
         }
         emit progress(done, total);
     }
-    if (stop_) {
+    if (stop_ || deviceLost) {
         LogMessage(QStringLiteral("  Download execute method terminated = true"), mlApp);
     }
-    emit finished(done, lastSubject, stop_);
+    emit finished(done, lastSubject, stop_, deviceLost);
 }
 
 DownloadController::DownloadController(DeviceConnection& device, DeviceObtainer obtain,
@@ -173,11 +178,17 @@ void DownloadController::Cancel() {
     }
 }
 
-void DownloadController::onWorkerFinished(int done, qint64 lastSubject, bool stopped) {
+void DownloadController::onWorkerFinished(int done, qint64 lastSubject, bool stopped,
+                                          bool deviceLost) {
     if (lastSubject > 0) {
         lastSubject_ = lastSubject;
     }
-    if (stopped || done != total_) {
+    if (deviceLost) {
+        LogMessage(tr("The Device stopped answering. Please check the cable and the Device and "
+                      "download again: the measurements already stored are kept."),
+                   mlApp, mmWrn);
+    }
+    if (stopped || deviceLost || done != total_) {
         LogMessage(QStringLiteral("  Download onTerminate method TPlvDownloadThread(sender)."
                                   "measurements <> TPlvDownloadThread(sender).progress: %1<>%2")
                        .arg(total_)

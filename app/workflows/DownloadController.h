@@ -46,6 +46,8 @@ using SubjectNamer = std::function<qint64(qint64 subjectKey, const SubjectName& 
 
 // Fetches one measurement after the other on the thread it lives on. Only the
 // measurement calls run here; everything else stays on the user-interface thread.
+// After a measurement that was not stored it asks whether the device still
+// answers: on a cut cable every further call would wait out the line's time-outs.
 class DownloadWorker : public QObject {
     Q_OBJECT
 
@@ -61,8 +63,9 @@ public slots:
 
 signals:
     void progress(int done, int total);
-    // done: rows walked; lastSubject: the subject of the last stored measurement (0: none).
-    void finished(int done, qint64 lastSubject, bool stopped);
+    // done: rows walked; lastSubject: the subject of the last stored measurement (0: none);
+    // deviceLost: the walk ended because the device stopped answering.
+    void finished(int done, qint64 lastSubject, bool stopped, bool deviceLost);
 
 private:
     DeviceLibrary& library_;
@@ -113,7 +116,7 @@ private:
     // false: the download ends (a subject was left unnamed or the device left).
     bool nameSubjects(DeviceHandle device);
     void endRun(DownloadOutcome outcome, const QString& line);
-    void onWorkerFinished(int done, qint64 lastSubject, bool stopped);
+    void onWorkerFinished(int done, qint64 lastSubject, bool stopped, bool deviceLost);
 
     DeviceConnection& device_;
     DeviceObtainer obtain_;

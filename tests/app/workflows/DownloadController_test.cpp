@@ -140,121 +140,66 @@ TEST_F(Download, RefreshTellsAnEmptyDeviceFromOneThatDidNotAnswer) {
 }
 
 TEST_F(Download, RunsEndAsTheLibraryAndTheUserDecide) {
+    const QString notAll = QStringLiteral(
+        "Not all measurements were downloaded. The missing ones stay in the Device for the next "
+        "download.");
+    const QString notDeactivated = QStringLiteral(
+        "The downloaded results could not be deactivated in the Device. They stay active there.");
+    const QString lostDevice = QStringLiteral(
+        "The Device stopped answering. Please check the cable and the Device and download again: "
+        "the measurements already stored are kept.");
     const struct {
         const char* rule;
-        QList<int> queue;
-        QList<qint64> prepared;    // PrepareProtocolDownload results
-        QSet<qint64> lost;         // not stored by the library
+        QList<int> queue;          // downloaded marks of uids 11, 12, ...
+        QList<qint64> prepared;    // PrepareProtocolDownload
+        QSet<qint64> lost;         // measurements the library does not store
+        QList<qint64> fetched;     // DownloadMeasurement results (then 1)
+        QList<qint64> windows;     // GetDeviceWindow (then the home screen)
         int cancelAfter;           // -1: no Cancel
         std::deque<bool> answers;  // to the retry question
         bool deactivate;
-        QList<qint64> copyResults;  // CopyEmptyProtocol
+        QList<qint64> copied;  // CopyEmptyProtocol
         DownloadOutcome outcome;
         int measurementCalls;
         QStringList asked;
         QStringList shown;
         int copyCalls;
     } cases[] = {
+        // clang-format off
         {"a complete download deactivates the results when asked",
-         {0, 0, 0},
-         {900},
-         {},
-         -1,
-         {},
-         true,
-         {1},
-         DownloadOutcome::Complete,
-         3,
-         {},
-         {},
-         1},
+         {0, 0, 0}, {900}, {}, {}, {}, -1, {}, true, {1},
+         DownloadOutcome::Complete, 3, {}, {}, 1},
         {"a refused preparation fetches nothing",
-         {0, 0, 0},
-         {-1},
-         {},
-         -1,
-         {},
-         true,
-         {},
-         DownloadOutcome::Stopped,
-         0,
-         {},
-         {},
-         0},
+         {0, 0, 0}, {-1}, {}, {}, {}, -1, {}, true, {},
+         DownloadOutcome::Stopped, 0, {}, {}, 0},
         {"a missing measurement offers the retry",
-         {0, 0, 0},
-         {900},
-         {12},
-         -1,
-         {true},
-         true,
-         {},
-         DownloadOutcome::Retry,
-         3,
-         {kRetryQuestion},
-         {},
-         0},
+         {0, 0, 0}, {900}, {12}, {1, 0, 1}, {}, -1, {true}, true, {},
+         DownloadOutcome::Retry, 3, {kRetryQuestion}, {}, 0},
         {"declining the retry is an incomplete download, never a success",
-         {0, 0, 0},
-         {900},
-         {12},
-         -1,
-         {false},
-         false,
-         {},
-         DownloadOutcome::Incomplete,
-         3,
-         {kRetryQuestion},
-         {"Not all measurements were downloaded. The missing ones stay in the Device for the "
-          "next download."},
-         0},
+         {0, 0, 0}, {900}, {12}, {1, 0, 1}, {}, -1, {false}, false, {},
+         DownloadOutcome::Incomplete, 3, {kRetryQuestion}, {notAll}, 0},
+        {"a device that stops answering ends the walk at once",
+         {0, 0, 0, 0, 0}, {900}, {13, 14, 15}, {1, 1, 0}, {kHomeScreen, -1}, -1, {}, true, {},
+         DownloadOutcome::Stopped, 3, {}, {lostDevice}, 0},
         {"Cancel after 3 of 5 stops there and deactivates nothing",
-         {0, 0, 0, 0, 0},
-         {900},
-         {},
-         3,
-         {},
-         true,
-         {},
-         DownloadOutcome::Stopped,
-         3,
-         {},
-         {},
-         0},
+         {0, 0, 0, 0, 0}, {900}, {}, {}, {}, 3, {}, true, {},
+         DownloadOutcome::Stopped, 3, {}, {}, 0},
         {"a row taken into another database is neither fetched nor missing",
-         {0, 1, 0},
-         {900},
-         {},
-         -1,
-         {},
-         false,
-         {},
-         DownloadOutcome::Complete,
-         2,
-         {},
-         {},
-         0},
+         {0, 1, 0}, {900}, {}, {}, {}, -1, {}, false, {},
+         DownloadOutcome::Complete, 2, {}, {}, 0},
         {"a refused deactivation is told",
-         {0},
-         {900},
-         {},
-         -1,
-         {},
-         true,
-         {-1},
-         DownloadOutcome::Complete,
-         1,
-         {},
-         {"The downloaded results could not be deactivated in the Device. They stay active "
-          "there."},
-         1},
+         {0}, {900}, {}, {}, {}, -1, {}, true, {-1},
+         DownloadOutcome::Complete, 1, {}, {notDeactivated}, 1},
+        // clang-format on
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.rule);
         test::execSql(path_, QStringLiteral("delete from m66detud_pattern"));
         queue(row.queue);
         library_.Script(QStringLiteral("PrepareProtocolDownload"), row.prepared);
-        library_.Script(QStringLiteral("CopyEmptyProtocol"), row.copyResults);
+        library_.Script(QStringLiteral("CopyEmptyProtocol"), row.copied);
+        library_.Script(QStringLiteral("DownloadMeasurement"), row.fetched);
+        library_.Script(QStringLiteral("GetDeviceWindow"), row.windows);
         lost_ = row.lost;
         fetched_ = 0;
         cancelAfter_ = row.cancelAfter;
