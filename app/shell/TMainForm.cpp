@@ -115,14 +115,18 @@ void TMainForm::download() {
     if (TfCommunForm::Obtain(device_, this) == 0) {
         return;
     }
+    DownloadWindow()->ShowDownload(DownloadMode::Protocol);
+    showDevice(device_.Handle() != 0 || !device_.Serial().isEmpty());
+}
+
+TFMyometerProperties* TMainForm::DownloadWindow() {
     if (!downloadWindow_) {
         downloadWindow_ = new TFMyometerProperties(
             device_, [this] { return TfCommunForm::Obtain(device_, this); }, this);
         connect(downloadWindow_, &TFMyometerProperties::downloadFinished, this,
                 &TMainForm::downloadFinished);
     }
-    downloadWindow_->ShowDownload(DownloadMode::Protocol);
-    showDevice(device_.Handle() != 0 || !device_.Serial().isEmpty());
+    return downloadWindow_;
 }
 
 void TMainForm::createStatusBar() {

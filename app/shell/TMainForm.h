@@ -37,6 +37,8 @@ public:
     void ApplyDatabase(const QString& path);
 
     QMdiArea* MdiArea() const { return mdiArea_; }
+    // The download window, made on first use and kept.
+    palvex::TFMyometerProperties* DownloadWindow();
     QString ConnectionText() const;
 
 signals:

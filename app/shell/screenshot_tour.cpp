@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "TFMyometerProperties.h"
 #include "TMainForm.h"
 #include "TfSettingsMenu.h"
 #include "log_message.h"
@@ -45,6 +46,15 @@ std::vector<TourStop> tourStops() {
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::Preferences); }},
         {QStringLiteral("SettingsDeletedItems"),
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::DeletedItems); }},
+        {QStringLiteral("FMyometerProperties"),
+         [](TMainForm& form) -> QWidget* {
+             TFMyometerProperties* window = form.DownloadWindow();
+             if (!window->Refresh(DownloadMode::Protocol)) {
+                 return nullptr;
+             }
+             window->show();
+             return window;
+         }},
     };
 }
 
