@@ -1,0 +1,91 @@
+#include "device_info.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "TMyBase.h"
+#include "log_message.h"
+
+namespace palvex {
+namespace {
+
+bool run(QSqlQuery& query, const char* name, const char* sql, const QVariantList& values = {}) {
+    if (!query.prepare(QString::fromUtf8(sql))) {
+        LogMessage(QString::fromUtf8(name) + QStringLiteral(": ") + query.lastError().text(),
+                   mlDebug);
+        return false;
+    }
+    for (const QVariant& value : values) {
+        query.addBindValue(value);
+    }
+    if (!query.exec()) {
+        LogMessage(QString::fromUtf8(name) + QStringLiteral(": ") + query.lastError().text(),
+                   mlDebug);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<DeviceInfo> ReadDeviceInfo() {
+    if (!PalvexDBConn) {
+        return std::nullopt;
+    }
+    QSqlQuery query(PalvexDBConn->database());
+    if (!run(query, "Device settings",
+             "select static_prld, dyn_prld, tap_force, probe_mass, dim_display, display_off, "
+             "suspend, power_down, g0, g1, gx0, gx1, gz0, gz1, temp_enabled, temp_max_off, "
+             "temp_max_warn, temp_min_off, temp_min_warn, pf_comp_1c, wrnexcessivenoise, "
+             "wrntaptimetoolong, wrnprobejump from device_info") ||
+        !query.next()) {
+        return std::nullopt;
+    }
+    int column = 0;
+    const auto next = [&] { return query.value(column++).toInt(); };
+    DeviceInfo info;
+    for (int* field : {&info.preloadForce,
+                       &info.gravityCompensation,
+                       &info.tapForce,
+                       &info.probeMass,
+                       &info.dimDisplay,
+                       &info.displayOff,
+                       &info.suspend,
+                       &info.powerDown,
+                       &info.g0,
+                       &info.g1,
+                       &info.gx0,
+                       &info.gx1,
+                       &info.gz0,
+                       &info.gz1,
+                       &info.tempEnabled,
+                       &info.tempMaxOff,
+                       &info.tempMaxWarn,
+                       &info.tempMinOff,
+                       &info.tempMinWarn,
+                       &info.preloadForceCompensation,
+                       &info.excessiveNoise,
+                       &info.tapTimeTooLong,
+                       &info.probeJump}) {
+        *field = next();
+    }
+    return info;
+}
+
+bool ResetFirmwareProgress(const QString& serial) {
+    QSqlQuery query(PalvexDBConn->database());
+    return run(query, "Firmware progress reset",
+               "update myomeeter set FW_progress = 0 where regnr = ?", {serial});
+}
+
+int ReadFirmwareProgress(const QString& serial) {
+    QSqlQuery query(PalvexDBConn->database());
+    if (run(query, "Firmware progress", "select FW_progress from myomeeter where regnr = ?",
+            {serial}) &&
+        query.next() && !query.value(0).isNull()) {
+        return query.value(0).toInt();
+    }
+    return -1;
+}
+
+}  // namespace palvex
