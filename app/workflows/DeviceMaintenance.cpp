@@ -176,11 +176,12 @@ bool FirmwareUpdate::Start() {
     if (device == 0) {
         return false;
     }
-    if (device_.Library().DetectAndSaveDevice(device) <= 0) {
+    const qint64 deviceKey = device_.Library().DetectAndSaveDevice(device);
+    if (deviceKey <= 0) {
         LogMessage(tr(kNoAnswer), mlApp, mmWrn);
         return false;
     }
-    serial_ = device_.Serial();
+    serial_ = DeviceRegistrationNumber(deviceKey);
     ResetFirmwareProgress(serial_);
     running_ = true;
     emit progress(0);

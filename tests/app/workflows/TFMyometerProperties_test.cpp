@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "DeviceConnection.h"
+#include "EmulatorProcess.h"
 #include "PalvexDeviceLibrary.h"
 #include "RecordingSink.h"
 #include "TFMyometerProperties.h"
@@ -26,32 +27,6 @@ namespace {
 
 // Bounds a broken run; a download of 20 measurements takes a few seconds.
 constexpr int downloadBudgetMs = 120000;
-constexpr int startBudgetMs = 10000;
-
-QString emulatorPath() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/palvex-emulator");
-}
-
-// One emulator process serving a fixture; its port is the first line it prints.
-class Emulator {
-public:
-    Emulator(const QString& fixture, const QStringList& options = {}) {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(emulatorPath(), QStringList{QStringLiteral("--fixture"), fixture} + options);
-        while (!process_.canReadLine() && process_.waitForReadyRead(startBudgetMs)) {
-        }
-        port_ = QString::fromUtf8(process_.readLine()).trimmed();
-    }
-    ~Emulator() {
-        process_.terminate();
-        process_.waitForFinished(startBudgetMs);
-    }
-    QString Port() const { return port_; }
-
-private:
-    QProcess process_;
-    QString port_;
-};
 
 class DownloadWindow : public testing::Test {
 protected:
@@ -62,10 +37,12 @@ protected:
         fixture_ = folder_.filePath(QStringLiteral("device.json"));
         QProcess generator;
         generator.setStandardOutputFile(fixture_);
-        generator.start(emulatorPath(), {QStringLiteral("--generate"), QStringLiteral("--persons"),
-                                         QStringLiteral("4"), QStringLiteral("--measurements"),
-                                         QStringLiteral("20")});
-        ASSERT_TRUE(generator.waitForFinished(startBudgetMs) && generator.exitCode() == 0);
+        generator.start(
+            test::EmulatorPath(),
+            {QStringLiteral("--generate"), QStringLiteral("--persons"), QStringLiteral("4"),
+             QStringLiteral("--measurements"), QStringLiteral("20")});
+        ASSERT_TRUE(generator.waitForFinished(test::kEmulatorStartBudgetMs) &&
+                    generator.exitCode() == 0);
         QFile file(fixture_);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QJsonArray measurements = QJsonDocument::fromJson(file.readAll())
@@ -82,7 +59,7 @@ protected:
     void TearDown() override { PalvexDBConn = nullptr; }
 
     // Refreshes on the emulator's port and downloads; the outcome of the run.
-    DownloadOutcome download(const Emulator& emulator) {
+    DownloadOutcome download(const test::Emulator& emulator) {
         WriteSetting(keys::ComPort::Port, emulator.Port());
         EXPECT_TRUE(window_.Refresh(DownloadMode::Protocol));
         QSignalSpy finished(&window_.Controller(), &DownloadController::finished);
@@ -110,7 +87,7 @@ protected:
 };
 
 TEST_F(DownloadWindow, DownloadsEveryMeasurementOfTheDevice) {
-    Emulator emulator(fixture_);
+    test::Emulator emulator(fixture_);
     ASSERT_FALSE(emulator.Port().isEmpty());
     QSignalSpy opened(&window_, &TFMyometerProperties::downloadFinished);
     EXPECT_EQ(download(emulator), DownloadOutcome::Complete);
@@ -123,7 +100,7 @@ TEST_F(DownloadWindow, DownloadsEveryMeasurementOfTheDevice) {
 
 TEST_F(DownloadWindow, ACableCutLeavesWholeSeriesAndTheNextDownloadCompletesThem) {
     {
-        Emulator cut(fixture_, {QStringLiteral("--stop-after"), QStringLiteral("30")});
+        test::Emulator cut(fixture_, {QStringLiteral("--stop-after"), QStringLiteral("30")});
         ASSERT_FALSE(cut.Port().isEmpty());
         EXPECT_EQ(download(cut), DownloadOutcome::Stopped);
     }
@@ -141,7 +118,7 @@ TEST_F(DownloadWindow, ACableCutLeavesWholeSeriesAndTheNextDownloadCompletesThem
                     "(select 1 from tulemus t where t.m66detud_pattern = s.m66detud_pattern_id)"),
               0);
 
-    Emulator whole(fixture_);
+    test::Emulator whole(fixture_);
     EXPECT_EQ(download(whole), DownloadOutcome::Complete);
     EXPECT_EQ(count("select count(*) from m66detud_pattern"), 20);
     EXPECT_EQ(count("select count(*) from tulemus"), results_);
