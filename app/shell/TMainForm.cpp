@@ -22,6 +22,7 @@
 #include "PortWatcher.h"
 #include "TFMyometerProperties.h"
 #include "TfCommunForm.h"
+#include "TfDeviceSettingsPage.h"
 #include "TfLocationsPage.h"
 #include "analytics_file.h"
 #include "database_choice.h"
@@ -67,9 +68,10 @@ void TMainForm::createRibbon() {
     const std::pair<QString, TfSettingsMenu::Page> pages[] = {
         {tr("Locations"), TfSettingsMenu::Locations},
         {tr("Preferences"), TfSettingsMenu::Preferences},
-        {tr("Deleted items"), TfSettingsMenu::DeletedItems}};
+        {tr("Deleted items"), TfSettingsMenu::DeletedItems},
+        {tr("Device settings"), TfSettingsMenu::DeviceSettings}};
     for (const auto& [caption, page] : pages) {
-        settingsMenu->addAction(caption, this, [this, page = page] { openSettings(page); });
+        settingsMenu->addAction(caption, this, [this, page = page] { OpenSettings(page); });
     }
     settingsMenu->addSeparator();
     auto* exit = settingsMenu->addAction(tr("Exit"), this, &QWidget::close);
@@ -244,11 +246,17 @@ void TMainForm::selectDatabase() {
     ApplyDatabase(path);
 }
 
-void TMainForm::openSettings(TfSettingsMenu::Page page) {
+void TMainForm::OpenSettings(TfSettingsMenu::Page page) {
     if (!settings_) {
-        settings_ = new TfSettingsMenu(this);
+        settings_ = new TfSettingsMenu(this, &device_);
         connect(settings_->LocationsPage(), &TfLocationsPage::databaseChosen, this,
                 &TMainForm::ApplyDatabase);
+        connect(settings_->DeviceSettingsPage(), &TfDeviceSettingsPage::fullDownloadRequested, this,
+                [this] {
+                    if (TfCommunForm::Obtain(device_, this) != 0) {
+                        DownloadWindow()->ShowDownload(DownloadMode::Full);
+                    }
+                });
     }
     settings_->Open(page);
 }

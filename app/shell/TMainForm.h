@@ -37,6 +37,8 @@ public:
     void ApplyDatabase(const QString& path);
 
     QMdiArea* MdiArea() const { return mdiArea_; }
+    // Opens the settings menu (made on first use) on the page.
+    void OpenSettings(TfSettingsMenu::Page page);
     // The download window, made on first use and kept.
     palvex::TFMyometerProperties* DownloadWindow();
     QString ConnectionText() const;
@@ -62,7 +64,6 @@ private:
     // After a change of database: the workbook recorded in the new database.
     void followWorkbookOfDatabase();
     void openUserManual();
-    void openSettings(TfSettingsMenu::Page page);
     void onSearchFinished(const QString& port);
     void onPortArrived(const QString& port);
     void onPortRemoved(const QString& port);

@@ -28,12 +28,8 @@ struct TourStop {
 };
 
 QWidget* settingsPage(TMainForm& mainForm, TfSettingsMenu::Page page) {
-    auto* menu = mainForm.findChild<TfSettingsMenu*>();
-    if (!menu) {
-        menu = new TfSettingsMenu(&mainForm);
-    }
-    menu->Open(page);
-    return menu;
+    mainForm.OpenSettings(page);
+    return mainForm.findChild<TfSettingsMenu*>();
 }
 
 // The windows of the program, in the order a user meets them.
@@ -46,6 +42,8 @@ std::vector<TourStop> tourStops() {
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::Preferences); }},
         {QStringLiteral("SettingsDeletedItems"),
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::DeletedItems); }},
+        {QStringLiteral("SettingsDeviceSettings"),
+         [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::DeviceSettings); }},
         {QStringLiteral("FMyometerProperties"),
          [](TMainForm& form) -> QWidget* {
              TFMyometerProperties* window = form.DownloadWindow();

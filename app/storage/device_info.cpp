@@ -72,6 +72,25 @@ std::optional<DeviceInfo> ReadDeviceInfo() {
     return info;
 }
 
+std::optional<bool> ReadRotateCheckDisabled() {
+    QSqlQuery query(PalvexDBConn->database());
+    if (run(query, "Rotate check",
+            "select sisemine_vaartus from valik where liik = 'device_rotate_control'") &&
+        query.next()) {
+        return query.value(0).toString().trimmed() == QLatin1String("0");
+    }
+    return std::nullopt;
+}
+
+bool WriteRotateCheckDisabled(bool disabled) {
+    const QString value = disabled ? QStringLiteral("0") : QStringLiteral("1");
+    QSqlQuery query(PalvexDBConn->database());
+    return run(query, "Rotate check change",
+               "update valik set sisemine_vaartus = ?, valimine_vaartus = ? "
+               "where liik = 'device_rotate_control'",
+               {value, value});
+}
+
 bool ResetFirmwareProgress(const QString& serial) {
     QSqlQuery query(PalvexDBConn->database());
     return run(query, "Firmware progress reset",

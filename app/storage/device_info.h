@@ -23,6 +23,11 @@ struct DeviceInfo {
 // The one row; none when the library has not written it or it cannot be read.
 std::optional<DeviceInfo> ReadDeviceInfo();
 
+// "Disable rotate check": the device checks its rotation unless the option row
+// says "0". None when the row cannot be read.
+std::optional<bool> ReadRotateCheckDisabled();
+bool WriteRotateCheckDisabled(bool disabled);
+
 // Sets the transfer progress of the device with this serial number to 0.
 bool ResetFirmwareProgress(const QString& serial);
 // The transfer progress in percent; -1 when unknown.

@@ -4,10 +4,11 @@
 #include <QVBoxLayout>
 
 #include "TfDeletedItemsPage.h"
+#include "TfDeviceSettingsPage.h"
 #include "TfLocationsPage.h"
 #include "TfPreferencesPage.h"
 
-TfSettingsMenu::TfSettingsMenu(QWidget* parent)
+TfSettingsMenu::TfSettingsMenu(QWidget* parent, palvex::DeviceConnection* device)
     : QDialog(parent),
       pages_(new QTabWidget(this)),
       locations_(new TfLocationsPage(pages_)),
@@ -17,6 +18,11 @@ TfSettingsMenu::TfSettingsMenu(QWidget* parent)
     pages_->addTab(locations_, tr("Locations"));
     pages_->addTab(preferences_, tr("Preferences"));
     pages_->addTab(deleted_, tr("Deleted items"));
+    if (device) {
+        device_ = new TfDeviceSettingsPage(*device, pages_);
+        pages_->addTab(device_, tr("Device settings"));
+        connect(device_, &TfDeviceSettingsPage::applied, this, &QDialog::accept);
+    }
     (new QVBoxLayout(this))->addWidget(pages_);
     // Apply closes the menu, as the pages are read again when it opens.
     connect(locations_, &TfLocationsPage::applied, this, &QDialog::accept);
@@ -27,6 +33,9 @@ void TfSettingsMenu::Open(Page page) {
     locations_->Load();
     preferences_->Load();
     deleted_->Reload();
+    if (device_) {
+        device_->Load();
+    }
     pages_->setCurrentIndex(page);
     show();
     raise();

@@ -4,17 +4,22 @@
 
 class QTabWidget;
 class TfDeletedItemsPage;
+class TfDeviceSettingsPage;
 class TfLocationsPage;
 class TfPreferencesPage;
+namespace palvex {
+class DeviceConnection;
+}
 
 // The settings menu: its pages, each loaded from the settings when shown.
 class TfSettingsMenu : public QDialog {
     Q_OBJECT
 
 public:
-    enum Page { Locations, Preferences, DeletedItems };
+    enum Page { Locations, Preferences, DeletedItems, DeviceSettings };
 
-    explicit TfSettingsMenu(QWidget* parent = nullptr);
+    // With a device connection the menu has its Device settings page too.
+    explicit TfSettingsMenu(QWidget* parent = nullptr, palvex::DeviceConnection* device = nullptr);
 
     // Loads every page and shows the menu on the page given.
     void Open(Page page);
@@ -22,10 +27,12 @@ public:
     TfLocationsPage* LocationsPage() const { return locations_; }
     TfPreferencesPage* PreferencesPage() const { return preferences_; }
     TfDeletedItemsPage* DeletedItemsPage() const { return deleted_; }
+    TfDeviceSettingsPage* DeviceSettingsPage() const { return device_; }
 
 private:
     QTabWidget* pages_;
     TfLocationsPage* locations_;
     TfPreferencesPage* preferences_;
     TfDeletedItemsPage* deleted_;
+    TfDeviceSettingsPage* device_ = nullptr;
 };
