@@ -72,6 +72,22 @@ std::optional<DeviceInfo> ReadDeviceInfo() {
     return info;
 }
 
+std::optional<CalibrationInfo> ReadCalibrationInfo() {
+    QSqlQuery query(PalvexDBConn->database());
+    if (!run(query, "Calibration result",
+             "select gcforce, gcforcem, g0, g1, gx0, gx1, gz0, gz1 from calibration_info") ||
+        !query.next()) {
+        return std::nullopt;
+    }
+    int column = 0;
+    CalibrationInfo info;
+    for (int* field : {&info.gravityCompensation, &info.tapForceMeasure, &info.g0, &info.g1,
+                       &info.gx0, &info.gx1, &info.gz0, &info.gz1}) {
+        *field = query.value(column++).toInt();
+    }
+    return info;
+}
+
 std::optional<bool> ReadRotateCheckDisabled() {
     QSqlQuery query(PalvexDBConn->database());
     if (run(query, "Rotate check",

@@ -23,6 +23,14 @@ struct DeviceInfo {
 // The one row; none when the library has not written it or it cannot be read.
 std::optional<DeviceInfo> ReadDeviceInfo();
 
+// The result of the last calibration run (table calibration_info).
+struct CalibrationInfo {
+    int gravityCompensation = 0;  // gcforce
+    int tapForceMeasure = 0;      // gcforcem
+    int g0 = 0, g1 = 0, gx0 = 0, gx1 = 0, gz0 = 0, gz1 = 0;
+};
+std::optional<CalibrationInfo> ReadCalibrationInfo();
+
 // "Disable rotate check": the device checks its rotation unless the option row
 // says "0". None when the row cannot be read.
 std::optional<bool> ReadRotateCheckDisabled();
