@@ -2,18 +2,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "DeviceConnection.h"
+#include "DeviceRuns.h"
 #include "EmulatorProcess.h"
 #include "PalvexDeviceLibrary.h"
 #include "RecordingSink.h"
 #include "TMyBase.h"
 #include "TfProgress.h"
+#include "TfTestMeasurementPage.h"
 #include "database_choice.h"
 #include "settings.h"
 #include "settings_keys.h"
@@ -28,14 +33,21 @@ protected:
     void SetUp() override {
         PalvexDBConn = &database_;
         ASSERT_TRUE(ChooseDatabase(folder_.filePath(QStringLiteral("fresh.sdf"))));
-        ASSERT_FALSE(emulator_.Port().isEmpty());
-        WriteSetting(keys::ComPort::Port, emulator_.Port());
+        const QString fixture = folder_.filePath(QStringLiteral("device.json"));
+        QProcess generator;
+        generator.setStandardOutputFile(fixture);
+        generator.start(test::EmulatorPath(), {QStringLiteral("--generate")});
+        ASSERT_TRUE(generator.waitForFinished(test::kEmulatorStartBudgetMs) &&
+                    generator.exitCode() == 0);
+        emulator_ = std::make_unique<test::Emulator>(fixture);
+        ASSERT_FALSE(emulator_->Port().isEmpty());
+        WriteSetting(keys::ComPort::Port, emulator_->Port());
     }
     void TearDown() override { PalvexDBConn = nullptr; }
 
     QTemporaryDir folder_;
     TMyBase database_;
-    test::Emulator emulator_{QString()};
+    std::unique_ptr<test::Emulator> emulator_;
     PalvexDeviceLibrary library_;
     DeviceConnection device_{library_};
     DeviceObtainer obtain_ = [this] { return device_.ObtainSilently(); };
@@ -60,6 +72,36 @@ TEST_F(DeviceWindows, AFirmwareImageUploadsWithItsProgressReaching100) {
     EXPECT_TRUE(window.Text().startsWith(QLatin1String("1. Disconnect")));
     window.Button()->click();
     EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+TEST_F(DeviceWindows, ATestTapShowsItsGraphAndSpectrum) {
+    TfTestMeasurementPage page(device_, obtain_);
+    QSignalSpy taps(&page.Test(), &TestMeasuring::tapMeasured);
+    QSignalSpy finished(&page.Test(), &TestMeasuring::finished);
+    page.TestButton()->click();
+    ASSERT_TRUE(taps.wait(transferBudgetMs)) << page.StatusText().toStdString();
+    EXPECT_GT(page.SampleCount(), 1000);
+    EXPECT_GT(page.SpectrumCount(), 0);
+    EXPECT_FALSE(page.Peaks().empty());
+    EXPECT_TRUE(page.FooterText().startsWith(QLatin1String("Device SN: PLV-")));
+    EXPECT_EQ(page.ExportRows().size(), page.SampleCount() + 1);
+    page.TestButton()->click();  // Cancel
+    if (page.Test().Running()) {
+        ASSERT_TRUE(finished.wait(transferBudgetMs));
+    }
+    EXPECT_EQ(page.StatusText(), QStringLiteral("Test measurement terminated."));
+    EXPECT_TRUE(sink_.shown.isEmpty()) << sink_.shown.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DeviceWindows, ACalibrationRunCompletes) {
+    CalibrationRun run(device_, obtain_, 0);
+    QSignalSpy finished(&run, &CalibrationRun::finished);
+    QSignalSpy texts(&run, &CalibrationRun::statusText);
+    ASSERT_TRUE(run.Start(140, 670));
+    ASSERT_TRUE(finished.wait(transferBudgetMs));
+    EXPECT_EQ(finished.at(0).at(0).toInt(), 296);
+    EXPECT_EQ(texts.last().at(0).toString(),
+              QStringLiteral("Calibration process done.\n\rNew values are applied."));
 }
 
 }  // namespace
