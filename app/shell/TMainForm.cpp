@@ -21,6 +21,7 @@
 #include "PortEnumerator.h"
 #include "PortWatcher.h"
 #include "TFMyometerProperties.h"
+#include "TfCalibrationPage.h"
 #include "TfCommunForm.h"
 #include "TfDeviceSettingsPage.h"
 #include "TfLocationsPage.h"
@@ -69,10 +70,18 @@ void TMainForm::createRibbon() {
         {tr("Locations"), TfSettingsMenu::Locations},
         {tr("Preferences"), TfSettingsMenu::Preferences},
         {tr("Deleted items"), TfSettingsMenu::DeletedItems},
-        {tr("Device settings"), TfSettingsMenu::DeviceSettings}};
+        {tr("Device settings"), TfSettingsMenu::DeviceSettings},
+        {tr("Test measurement"), TfSettingsMenu::TestMeasurement},
+        {tr("Calibration"), TfSettingsMenu::Calibration}};
     for (const auto& [caption, page] : pages) {
-        settingsMenu->addAction(caption, this, [this, page = page] { OpenSettings(page); });
+        QAction* item =
+            settingsMenu->addAction(caption, this, [this, page = page] { OpenSettings(page); });
+        if (page == TfSettingsMenu::Calibration) {
+            item->setVisible(ReadSetting(keys::uitweaks::ShowCalibrationForm) ==
+                             QLatin1String("1"));
+        }
     }
+    createMaintenanceKeys();
     settingsMenu->addSeparator();
     auto* exit = settingsMenu->addAction(tr("Exit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("acnExit"));
@@ -100,6 +109,25 @@ void TMainForm::createRibbon() {
     ribbon->addWidget(new RibbonGroup(tr("Upload && Download"), {createDownloadAction()}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Databases"), {selectDatabase}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("User Manual & About"), {userManual}, ribbon));
+}
+
+void TMainForm::createMaintenanceKeys() {
+    auto* calibration = new QAction(tr("Calibration"), this);
+    calibration->setObjectName(QStringLiteral("acnCalibrationPage"));
+    calibration->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K));
+    connect(calibration, &QAction::triggered, this,
+            [this] { OpenSettings(TfSettingsMenu::Calibration); });
+    addAction(calibration);
+    auto* stand = new QAction(tr("Stand adjustment"), this);
+    stand->setObjectName(QStringLiteral("acnStandAdjustment"));
+    stand->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J));
+    connect(stand, &QAction::triggered, this, [this] {
+        if (!settings_) {
+            OpenSettings(TfSettingsMenu::Calibration);
+        }
+        settings_->CalibrationPage()->StandAdjustment();
+    });
+    addAction(stand);
 }
 
 QAction* TMainForm::createDownloadAction() {

@@ -56,6 +56,8 @@ private:
     void createRibbon();
     // "Download (Ctrl+D)": obtains the device and opens the download window.
     QAction* createDownloadAction();
+    // Ctrl+Alt+K (the Calibration page) and Ctrl+Alt+J (the stand adjustment).
+    void createMaintenanceKeys();
     void download();
     void createStatusBar();
     void showChannel();

@@ -9,9 +9,13 @@
 
 #include <functional>
 
+#include <QPushButton>
+
 #include "TFMyometerProperties.h"
 #include "TMainForm.h"
+#include "TfCalibrationPage.h"
 #include "TfSettingsMenu.h"
+#include "TfTestMeasurementPage.h"
 #include "log_message.h"
 
 namespace palvex {
@@ -20,6 +24,8 @@ namespace {
 // Long enough for the windows' own delayed refreshes (the results browser waits
 // half a second after its last filter change) to have run.
 constexpr int kLoadMs = 1200;
+// Bounds the wait for the demo device's first test tap.
+constexpr int kTapBudgetMs = 15000;
 
 struct TourStop {
     QString name;
@@ -44,6 +50,27 @@ std::vector<TourStop> tourStops() {
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::DeletedItems); }},
         {QStringLiteral("SettingsDeviceSettings"),
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::DeviceSettings); }},
+        {QStringLiteral("SettingsCalibration"),
+         [](TMainForm& form) -> QWidget* {
+             QWidget* menu = settingsPage(form, TfSettingsMenu::Calibration);
+             static_cast<TfSettingsMenu*>(menu)->CalibrationPage()->ReadFromDevice();
+             return menu;
+         }},
+        {QStringLiteral("SettingsTestMeasurement"),
+         [](TMainForm& form) -> QWidget* {
+             QWidget* menu = settingsPage(form, TfSettingsMenu::TestMeasurement);
+             auto* page = static_cast<TfSettingsMenu*>(menu)->TestMeasurementPage();
+             // Mid-run: the first tap of the demo device with its graph.
+             QEventLoop tap;
+             QObject::connect(&page->Test(), &TestMeasuring::tapMeasured, &tap, &QEventLoop::quit);
+             QObject::connect(&page->Test(), &TestMeasuring::finished, &tap, &QEventLoop::quit);
+             QTimer::singleShot(kTapBudgetMs, &tap, &QEventLoop::quit);
+             page->TestButton()->click();
+             if (page->Test().Running()) {
+                 tap.exec();
+             }
+             return menu;
+         }},
         {QStringLiteral("FMyometerProperties"),
          [](TMainForm& form) -> QWidget* {
              TFMyometerProperties* window = form.DownloadWindow();

@@ -1,6 +1,7 @@
 // The peaks and warnings of a test tap, on hand-made signals.
 #include <gtest/gtest.h>
 
+#include "calibration_values.h"
 #include "test_signal.h"
 
 namespace palvex {
@@ -55,6 +56,39 @@ TEST(TestSignal, AWarningNeedsItsLimitExceededBy10000) {
     EXPECT_TRUE(warnings.excessiveNoise);
     EXPECT_FALSE(warnings.tapTimeTooLong);
     EXPECT_TRUE(warnings.probeJump);
+}
+
+TEST(CalibrationForces, PercentagesAndLimitsFollowTheGravityCompensation) {
+    const struct {
+        const char* rule;
+        int gravity, preload, tap;
+        ForceLabels expected;
+    } cases[] = {
+        {"a device not yet read shows 0%",
+         0,
+         300,
+         100,
+         {"0%", "0%", "PC+PF+TF:400 of 2040max", 1740, 1440}},
+        {"percentages round half away",
+         296,
+         148,
+         430,
+         {"50%", "50%", "PC+PF+TF:874 of 2040max", 1596, 1314}},
+        {"1440 bounds the preload even with room left",
+         100,
+         0,
+         0,
+         {"0%", "0%", "PC+PF+TF:100 of 2040max", 1940, 1440}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.rule);
+        const ForceLabels labels = ForceLabelsOf(row.gravity, row.preload, row.tap);
+        EXPECT_EQ(labels.preloadPercent, row.expected.preloadPercent);
+        EXPECT_EQ(labels.tapPercent, row.expected.tapPercent);
+        EXPECT_EQ(labels.sum, row.expected.sum);
+        EXPECT_EQ(labels.tapForceMaximum, row.expected.tapForceMaximum);
+        EXPECT_EQ(labels.preloadMaximum, row.expected.preloadMaximum);
+    }
 }
 
 }  // namespace
