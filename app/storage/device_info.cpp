@@ -1,43 +1,21 @@
 #include "device_info.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include "TMyBase.h"
-#include "log_message.h"
+#include "bound_query.h"
 
 namespace palvex {
-namespace {
-
-bool run(QSqlQuery& query, const char* name, const char* sql, const QVariantList& values = {}) {
-    if (!query.prepare(QString::fromUtf8(sql))) {
-        LogMessage(QString::fromUtf8(name) + QStringLiteral(": ") + query.lastError().text(),
-                   mlDebug);
-        return false;
-    }
-    for (const QVariant& value : values) {
-        query.addBindValue(value);
-    }
-    if (!query.exec()) {
-        LogMessage(QString::fromUtf8(name) + QStringLiteral(": ") + query.lastError().text(),
-                   mlDebug);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 std::optional<DeviceInfo> ReadDeviceInfo() {
     if (!PalvexDBConn) {
         return std::nullopt;
     }
     QSqlQuery query(PalvexDBConn->database());
-    if (!run(query, "Device settings",
-             "select static_prld, dyn_prld, tap_force, probe_mass, dim_display, display_off, "
-             "suspend, power_down, g0, g1, gx0, gx1, gz0, gz1, temp_enabled, temp_max_off, "
-             "temp_max_warn, temp_min_off, temp_min_warn, pf_comp_1c, wrnexcessivenoise, "
-             "wrntaptimetoolong, wrnprobejump from device_info") ||
+    if (!RunBound(query, "Device settings",
+                  "select static_prld, dyn_prld, tap_force, probe_mass, dim_display, display_off, "
+                  "suspend, power_down, g0, g1, gx0, gx1, gz0, gz1, temp_enabled, temp_max_off, "
+                  "temp_max_warn, temp_min_off, temp_min_warn, pf_comp_1c, wrnexcessivenoise, "
+                  "wrntaptimetoolong, wrnprobejump from device_info") ||
         !query.next()) {
         return std::nullopt;
     }
@@ -74,8 +52,8 @@ std::optional<DeviceInfo> ReadDeviceInfo() {
 
 std::optional<CalibrationInfo> ReadCalibrationInfo() {
     QSqlQuery query(PalvexDBConn->database());
-    if (!run(query, "Calibration result",
-             "select gcforce, gcforcem, g0, g1, gx0, gx1, gz0, gz1 from calibration_info") ||
+    if (!RunBound(query, "Calibration result",
+                  "select gcforce, gcforcem, g0, g1, gx0, gx1, gz0, gz1 from calibration_info") ||
         !query.next()) {
         return std::nullopt;
     }
@@ -90,8 +68,8 @@ std::optional<CalibrationInfo> ReadCalibrationInfo() {
 
 std::optional<bool> ReadRotateCheckDisabled() {
     QSqlQuery query(PalvexDBConn->database());
-    if (run(query, "Rotate check",
-            "select sisemine_vaartus from valik where liik = 'device_rotate_control'") &&
+    if (RunBound(query, "Rotate check",
+                 "select sisemine_vaartus from valik where liik = 'device_rotate_control'") &&
         query.next()) {
         return query.value(0).toString().trimmed() == QLatin1String("0");
     }
@@ -101,22 +79,22 @@ std::optional<bool> ReadRotateCheckDisabled() {
 bool WriteRotateCheckDisabled(bool disabled) {
     const QString value = disabled ? QStringLiteral("0") : QStringLiteral("1");
     QSqlQuery query(PalvexDBConn->database());
-    return run(query, "Rotate check change",
-               "update valik set sisemine_vaartus = ?, valimine_vaartus = ? "
-               "where liik = 'device_rotate_control'",
-               {value, value});
+    return RunBound(query, "Rotate check change",
+                    "update valik set sisemine_vaartus = ?, valimine_vaartus = ? "
+                    "where liik = 'device_rotate_control'",
+                    {value, value});
 }
 
 bool ResetFirmwareProgress(const QString& serial) {
     QSqlQuery query(PalvexDBConn->database());
-    return run(query, "Firmware progress reset",
-               "update myomeeter set FW_progress = 0 where regnr = ?", {serial});
+    return RunBound(query, "Firmware progress reset",
+                    "update myomeeter set FW_progress = 0 where regnr = ?", {serial});
 }
 
 int ReadFirmwareProgress(const QString& serial) {
     QSqlQuery query(PalvexDBConn->database());
-    if (run(query, "Firmware progress", "select FW_progress from myomeeter where regnr = ?",
-            {serial}) &&
+    if (RunBound(query, "Firmware progress", "select FW_progress from myomeeter where regnr = ?",
+                 {serial}) &&
         query.next() && !query.value(0).isNull()) {
         return query.value(0).toInt();
     }

@@ -1,39 +1,17 @@
 #include "download_queue.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include "TMyBase.h"
-#include "log_message.h"
+#include "bound_query.h"
 
 namespace palvex {
-namespace {
-
-// A prepared statement with its values bound and run; logs a failure under `name`.
-bool run(QSqlQuery& query, const char* name, const char* sql, const QVariantList& values = {}) {
-    if (!query.prepare(QString::fromUtf8(sql))) {
-        LogMessage(QString::fromUtf8(name) + QStringLiteral(": ") + query.lastError().text(),
-                   mlDebug);
-        return false;
-    }
-    for (const QVariant& value : values) {
-        query.addBindValue(value);
-    }
-    if (!query.exec()) {
-        LogMessage(QString::fromUtf8(name) + QStringLiteral(": ") + query.lastError().text(),
-                   mlDebug);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 QList<DownloadQueueRow> ReadDownloadQueue() {
     QList<DownloadQueueRow> rows;
     QSqlQuery query(PalvexDBConn->database());
-    if (run(query, "Download queue",
+    if (RunBound(
+            query, "Download queue",
             "select uid, seq, coalesce(downloaded, 0) from download_queue order by seq, rowid")) {
         while (query.next()) {
             rows.append(
@@ -46,7 +24,7 @@ QList<DownloadQueueRow> ReadDownloadQueue() {
 QString ReadDeviceMessage() {
     QSqlQuery query(PalvexDBConn->database());
     QStringList lines;
-    if (run(query, "Device message", "select tekst from device_message")) {
+    if (RunBound(query, "Device message", "select tekst from device_message")) {
         static const QRegularExpression lineBreak(QStringLiteral("<br>"),
                                                   QRegularExpression::CaseInsensitiveOption);
         while (query.next()) {
@@ -59,9 +37,9 @@ QString ReadDeviceMessage() {
 QStringList ReadOperatorNames() {
     QStringList names{QString()};
     QSqlQuery query(PalvexDBConn->database());
-    if (run(query, "Operators",
-            "select distinct trim(coalesce(operaator, '')) as name from protokoll "
-            "where trim(coalesce(operaator, '')) <> '' order by name")) {
+    if (RunBound(query, "Operators",
+                 "select distinct trim(coalesce(operaator, '')) as name from protokoll "
+                 "where trim(coalesce(operaator, '')) <> '' order by name")) {
         while (query.next()) {
             names << query.value(0).toString();
         }
@@ -71,8 +49,8 @@ QStringList ReadOperatorNames() {
 
 QString DeviceRegistrationNumber(qint64 deviceKey) {
     QSqlQuery query(PalvexDBConn->database());
-    if (run(query, "Device row", "select regnr from myomeeter where myomeeter_id = ?",
-            {deviceKey}) &&
+    if (RunBound(query, "Device row", "select regnr from myomeeter where myomeeter_id = ?",
+                 {deviceKey}) &&
         query.next()) {
         return query.value(0).toString();
     }
@@ -81,7 +59,8 @@ QString DeviceRegistrationNumber(qint64 deviceKey) {
 
 int CountMissingDownloads() {
     QSqlQuery query(PalvexDBConn->database());
-    if (run(query, "Download completeness",
+    if (RunBound(
+            query, "Download completeness",
             "select count(*) from download_queue q where coalesce(q.downloaded, 0) <= 0 and "
             "not exists (select 1 from m66detud_pattern s where s.m66detud_pattern_id = q.uid)") &&
         query.next()) {
@@ -92,8 +71,8 @@ int CountMissingDownloads() {
 
 SubjectName ReadSubjectName(qint64 subjectKey) {
     QSqlQuery query(PalvexDBConn->database());
-    if (run(query, "Subject name", "select eesnimi, perenimi from patsient where patsient_id = ?",
-            {subjectKey}) &&
+    if (RunBound(query, "Subject name",
+                 "select eesnimi, perenimi from patsient where patsient_id = ?", {subjectKey}) &&
         query.next()) {
         return {query.value(0).toString(), query.value(1).toString()};
     }
@@ -102,7 +81,8 @@ SubjectName ReadSubjectName(qint64 subjectKey) {
 
 bool DeleteSubject(qint64 subjectKey) {
     QSqlQuery query(PalvexDBConn->database());
-    return run(query, "Delete subject", "delete from patsient where patsient_id = ?", {subjectKey});
+    return RunBound(query, "Delete subject", "delete from patsient where patsient_id = ?",
+                    {subjectKey});
 }
 
 }  // namespace palvex

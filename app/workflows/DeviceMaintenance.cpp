@@ -17,16 +17,6 @@ namespace {
 
 const char* kNoAnswer = "The Device did not answer. Please check the connection and try again.";
 
-bool waitForHomeScreen(DeviceLibrary& library, DeviceHandle device) {
-    while (library.GetDeviceWindow(device) != kHomeScreen) {
-        if (!ConfirmMessage(QObject::tr("Please activate home screen of the Device."), mlApp,
-                            mmWrn)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 int settingInt(const char* key) {
     return static_cast<int>(std::lround(ReadSetting(key).toDouble()));
 }
@@ -87,7 +77,7 @@ bool EraseController::Start() {
     }
     DeviceLibrary& library = device_.Library();
     DeviceHandle device = obtain_();
-    if (device == 0 || !waitForHomeScreen(library, device)) {
+    if (device == 0 || !WaitForHomeScreen(library, device)) {
         return false;
     }
     emit statusText(tr("Connecting device ..."));

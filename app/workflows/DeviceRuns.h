@@ -108,7 +108,6 @@ signals:
     void finished();
 
 private:
-
     DeviceConnection& device_;
     DeviceObtainer obtain_;
     DeviceHandle handle_ = 0;

@@ -78,15 +78,6 @@ DownloadRefresh DownloadController::Refresh() {
     return found;
 }
 
-bool DownloadController::waitForHomeScreen(DeviceHandle device) {
-    while (device_.Library().GetDeviceWindow(device) != kHomeScreen) {
-        if (!ConfirmMessage(tr("Please activate home screen of the Device."), mlApp, mmWrn)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool DownloadController::nameSubjects(DeviceHandle device) {
     DeviceLibrary& library = device_.Library();
     const auto next = [&](DeviceHandle handle, qint64 previous) {
@@ -124,7 +115,7 @@ bool DownloadController::Start(const QString& operatorName, bool deactivateAfter
     if (device == 0) {
         return false;
     }
-    if (!waitForHomeScreen(device)) {
+    if (!WaitForHomeScreen(device_.Library(), device)) {
         device_.Release();
         return false;
     }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "DeviceLibrary.h"
+#include "device_steps.h"
 #include "download_queue.h"
 
 namespace palvex {
@@ -37,9 +38,6 @@ struct DownloadRefresh {
     int queued = 0;
 };
 
-// Obtains the device object (through the connection window in the program); 0
-// when there is none or the user cancelled.
-using DeviceObtainer = std::function<DeviceHandle()>;
 // Asks the user for the details of a subject created on the device (which has a
 // name only): the saved subject's key, or 0 when the user did not save it.
 using SubjectNamer = std::function<qint64(qint64 subjectKey, const SubjectName& name)>;
@@ -112,7 +110,6 @@ signals:
     void finished(palvex::DownloadOutcome outcome);
 
 private:
-    bool waitForHomeScreen(DeviceHandle device);
     // false: the download ends (a subject was left unnamed or the device left).
     bool nameSubjects(DeviceHandle device);
     void endRun(DownloadOutcome outcome, const QString& line);

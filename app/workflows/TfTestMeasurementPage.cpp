@@ -201,10 +201,8 @@ void TfTestMeasurementPage::onTestClicked() {
     if (device == 0) {
         return;
     }
-    while (device_.Library().GetDeviceWindow(device) != kHomeScreen) {
-        if (!ConfirmMessage(tr("Please activate home screen of the Device."), mlApp, mmWrn)) {
-            return;
-        }
+    if (!WaitForHomeScreen(device_.Library(), device)) {
+        return;
     }
     deviceLabel_->setText(tr("Device SN") + QStringLiteral(": ") + device_.Serial());
     StoreValues();

@@ -4,16 +4,11 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include "DeviceConnection.h"
-#include "FakeDeviceLibrary.h"
-#include "RecordingSink.h"
-#include "TMyBase.h"
+#include "FakeDeviceTest.h"
 #include "TfDeviceSettingsPage.h"
-#include "database_choice.h"
 #include "settings.h"
 #include "settings_keys.h"
 #include "storage_fixture.h"
@@ -21,26 +16,14 @@
 namespace palvex {
 namespace {
 
-class DeviceSettingsPage : public testing::Test {
+class DeviceSettingsPage : public test::FakeDeviceTest {
 protected:
     void SetUp() override {
-        PalvexDBConn = &database_;
-        path_ = folder_.filePath(QStringLiteral("lab.sdf"));
-        ASSERT_TRUE(ChooseDatabase(path_));
-        WriteSetting(keys::ComPort::Port, QStringLiteral("ttyACM0"));
-        WriteSetting(keys::DeviceSettingsUpgrade, DefaultSettingOf(keys::DeviceSettingsUpgrade));
-        library_.SetPort(QStringLiteral("ttyACM0"), {true, QStringLiteral("SN7"), 1});
+        FakeDeviceTest::SetUp();
         test::execSql(path_, QStringLiteral("delete from device_info; insert into device_info "
                                             "(power_down) values (1800)"));
     }
-    void TearDown() override { PalvexDBConn = nullptr; }
 
-    QTemporaryDir folder_;
-    QString path_;
-    TMyBase database_;
-    test::FakeDeviceLibrary library_;
-    DeviceConnection device_{library_};
-    test::RecordingSink sink_;
     TfDeviceSettingsPage page_{device_};
 };
 

@@ -14,6 +14,14 @@ inline QString EmulatorPath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/palvex-emulator");
 }
 
+// Writes a generated fixture (the emulator's --generate with the options) to path.
+inline bool GenerateFixture(const QString& path, const QStringList& options = {}) {
+    QProcess generator;
+    generator.setStandardOutputFile(path);
+    generator.start(EmulatorPath(), QStringList{QStringLiteral("--generate")} + options);
+    return generator.waitForFinished(kEmulatorStartBudgetMs) && generator.exitCode() == 0;
+}
+
 // One emulator process serving a fixture (empty: its default device); its port
 // is the first line it prints.
 class Emulator {

@@ -2,18 +2,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include "DeviceConnection.h"
 #include "DeviceMaintenance.h"
-#include "FakeDeviceLibrary.h"
-#include "RecordingSink.h"
-#include "TMyBase.h"
-#include "database_choice.h"
+#include "FakeDeviceTest.h"
 #include "settings.h"
 #include "settings_keys.h"
 #include "storage_fixture.h"
@@ -23,33 +17,12 @@ namespace {
 
 constexpr int runBudgetMs = 10000;
 
-class Maintenance : public testing::Test {
+class Maintenance : public test::FakeDeviceTest {
 protected:
     void SetUp() override {
-        PalvexDBConn = &database_;
-        path_ = folder_.filePath(QStringLiteral("lab.sdf"));
-        ASSERT_TRUE(ChooseDatabase(path_));
-        WriteSetting(keys::ComPort::Port, QStringLiteral("ttyACM0"));
-        WriteSetting(keys::DeviceSettingsUpgrade, DefaultSettingOf(keys::DeviceSettingsUpgrade));
-        library_.SetPort(QStringLiteral("ttyACM0"), {true, QStringLiteral("SN7"), 1});
+        FakeDeviceTest::SetUp();
         library_.SetDefault(QStringLiteral("GetDeviceWindow"), kHomeScreen);
     }
-    void TearDown() override {
-        library_.onCall = nullptr;
-        PalvexDBConn = nullptr;
-    }
-
-    QStringList callsOf(const QString& prefix) const {
-        return library_.Calls().filter(QRegularExpression(QLatin1Char('^') + prefix));
-    }
-
-    QTemporaryDir folder_;
-    QString path_;
-    TMyBase database_;
-    test::FakeDeviceLibrary library_;
-    DeviceConnection device_{library_};
-    DeviceObtainer obtain_ = [this] { return device_.ObtainSilently(); };
-    test::RecordingSink sink_;
 };
 
 TEST_F(Maintenance, EraseCountsWhatTheDeviceRefused) {

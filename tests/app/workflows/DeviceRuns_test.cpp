@@ -1,16 +1,11 @@
 // Calibration runs and test taps over the library's fake: the polls, the
 // follow-up calls and what the user is told.
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include "DeviceConnection.h"
 #include "DeviceRuns.h"
-#include "FakeDeviceLibrary.h"
-#include "RecordingSink.h"
-#include "TMyBase.h"
-#include "database_choice.h"
+#include "FakeDeviceTest.h"
 #include "settings.h"
 #include "settings_keys.h"
 #include "storage_fixture.h"
@@ -20,35 +15,7 @@ namespace {
 
 constexpr int runBudgetMs = 10000;
 
-class DeviceRuns : public testing::Test {
-protected:
-    void SetUp() override {
-        PalvexDBConn = &database_;
-        path_ = folder_.filePath(QStringLiteral("lab.sdf"));
-        ASSERT_TRUE(ChooseDatabase(path_));
-        WriteSetting(keys::ComPort::Port, QStringLiteral("ttyACM0"));
-        library_.SetPort(QStringLiteral("ttyACM0"), {true, QStringLiteral("SN7"), 1});
-    }
-    void TearDown() override { PalvexDBConn = nullptr; }
-
-    QStringList callsOf(const QString& prefix) const {
-        QStringList found;
-        for (const QString& call : library_.Calls()) {
-            if (call.startsWith(prefix)) {
-                found << call;
-            }
-        }
-        return found;
-    }
-
-    QTemporaryDir folder_;
-    QString path_;
-    TMyBase database_;
-    test::FakeDeviceLibrary library_;
-    DeviceConnection device_{library_};
-    DeviceObtainer obtain_ = [this] { return device_.ObtainSilently(); };
-    test::RecordingSink sink_;
-};
+class DeviceRuns : public test::FakeDeviceTest {};
 
 TEST_F(DeviceRuns, CalibrationPollsUntilTheDeviceReportsAndAppliesTheResult) {
     test::execSql(path_, QStringLiteral("insert into calibration_info (uid, successful, gcforce, "

@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -34,11 +33,7 @@ protected:
         PalvexDBConn = &database_;
         ASSERT_TRUE(ChooseDatabase(folder_.filePath(QStringLiteral("fresh.sdf"))));
         const QString fixture = folder_.filePath(QStringLiteral("device.json"));
-        QProcess generator;
-        generator.setStandardOutputFile(fixture);
-        generator.start(test::EmulatorPath(), {QStringLiteral("--generate")});
-        ASSERT_TRUE(generator.waitForFinished(test::kEmulatorStartBudgetMs) &&
-                    generator.exitCode() == 0);
+        ASSERT_TRUE(test::GenerateFixture(fixture));
         emulator_ = std::make_unique<test::Emulator>(fixture);
         ASSERT_FALSE(emulator_->Port().isEmpty());
         WriteSetting(keys::ComPort::Port, emulator_->Port());

@@ -6,12 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DeviceConnection.h"
 #include "DownloadController.h"
-#include "FakeDeviceLibrary.h"
-#include "RecordingSink.h"
-#include "TMyBase.h"
-#include "database_choice.h"
+#include "FakeDeviceTest.h"
 #include "settings.h"
 #include "settings_keys.h"
 #include "storage_fixture.h"
@@ -24,14 +20,10 @@ const QString kTerminated = QStringLiteral("Download terminated. Please try agai
 const QString kRetryQuestion =
     QStringLiteral("All measurements are not downloaded! Do you want to retry?");
 
-class Download : public testing::Test {
+class Download : public test::FakeDeviceTest {
 protected:
     void SetUp() override {
-        PalvexDBConn = &database_;
-        path_ = folder_.filePath(QStringLiteral("lab.sdf"));
-        ASSERT_TRUE(ChooseDatabase(path_));
-        WriteSetting(keys::ComPort::Port, QStringLiteral("ttyACM0"));
-        library_.SetPort(QStringLiteral("ttyACM0"), {true, QStringLiteral("SN7"), 1});
+        FakeDeviceTest::SetUp();
         library_.SetDefault(QStringLiteral("GetDeviceWindow"), kHomeScreen);
         library_.SetDefault(QStringLiteral("PrepareProtocolDownload"), 900);
         library_.SetDefault(QStringLiteral("DetectAndSavePersons"), 0);
@@ -52,10 +44,6 @@ protected:
                 controller_.Cancel();
             }
         };
-    }
-    void TearDown() override {
-        library_.onCall = nullptr;
-        PalvexDBConn = nullptr;
     }
 
     // The queue as the library leaves it: uids 11, 12, ... with their downloaded marks.
@@ -85,23 +73,7 @@ protected:
         return finished.at(0).at(0).value<DownloadOutcome>();
     }
 
-    QStringList callsOf(const QString& prefix) const {
-        QStringList found;
-        for (const QString& call : library_.Calls()) {
-            if (call.startsWith(prefix)) {
-                found << call;
-            }
-        }
-        return found;
-    }
-
-    QTemporaryDir folder_;
-    QString path_;
-    TMyBase database_;
-    test::FakeDeviceLibrary library_;
-    DeviceConnection device_{library_};
-    DownloadController controller_{device_, [this] { return device_.ObtainSilently(); }};
-    test::RecordingSink sink_;
+    DownloadController controller_{device_, obtain_};
     QSet<qint64> lost_;  // measurements the library "fails" to store
     int fetched_ = 0;
     int cancelAfter_ = -1;  // Cancel after this many measurement calls

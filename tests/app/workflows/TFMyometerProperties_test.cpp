@@ -35,14 +35,9 @@ protected:
         path_ = folder_.filePath(QStringLiteral("fresh.sdf"));
         ASSERT_TRUE(ChooseDatabase(path_));
         fixture_ = folder_.filePath(QStringLiteral("device.json"));
-        QProcess generator;
-        generator.setStandardOutputFile(fixture_);
-        generator.start(
-            test::EmulatorPath(),
-            {QStringLiteral("--generate"), QStringLiteral("--persons"), QStringLiteral("4"),
-             QStringLiteral("--measurements"), QStringLiteral("20")});
-        ASSERT_TRUE(generator.waitForFinished(test::kEmulatorStartBudgetMs) &&
-                    generator.exitCode() == 0);
+        ASSERT_TRUE(test::GenerateFixture(
+            fixture_, {QStringLiteral("--persons"), QStringLiteral("4"),
+                       QStringLiteral("--measurements"), QStringLiteral("20")}));
         QFile file(fixture_);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QJsonArray measurements = QJsonDocument::fromJson(file.readAll())
