@@ -156,5 +156,28 @@ TEST_F(MainForm, ChoosingTheDatabaseInUseChangesNothing) {
     EXPECT_EQ(library_.LiveHandles(), 1);
 }
 
+TEST_F(MainForm, DownloadTellsAnEmptyDeviceFromOneThatDidNotAnswer) {
+    startUp();
+    library_.SetDefault(QStringLiteral("DetectAndSaveDevice"), 5);
+    const struct {
+        qint64 info;
+        QString shown;
+    } cases[] = {
+        {0, QStringLiteral("There is nothing to download from the connected device.")},
+        {-1, QStringLiteral("The Device did not answer. Please check the connection and try "
+                            "again.")},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.info);
+        sink_.shown.clear();
+        library_.Script(QStringLiteral("GetDownloadInfo"), {row.info});
+        QAction* download = form_.findChild<QAction*>(QStringLiteral("acnDownload"));
+        ASSERT_NE(download, nullptr);
+        EXPECT_EQ(download->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+        download->trigger();
+        EXPECT_EQ(sink_.shown, QStringList{row.shown});
+    }
+}
+
 }  // namespace
 }  // namespace palvex
