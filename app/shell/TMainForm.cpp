@@ -106,7 +106,7 @@ void TMainForm::createRibbon() {
     connect(userManual, &QAction::triggered, this, &TMainForm::openUserManual);
     addAction(userManual);
 
-    ribbon->addWidget(new RibbonGroup(tr("Upload && Download"), {createDownloadAction()}, ribbon));
+    ribbon->addWidget(new RibbonGroup(tr("Upload & Download"), {createDownloadAction()}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Databases"), {selectDatabase}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("User Manual & About"), {userManual}, ribbon));
 }

@@ -37,6 +37,7 @@ public:
     void ApplyDatabase(const QString& path);
 
     QMdiArea* MdiArea() const { return mdiArea_; }
+    palvex::DeviceConnection& Device() { return device_; }
     // Opens the settings menu (made on first use) on the page.
     void OpenSettings(TfSettingsMenu::Page page);
     // The download window, made on first use and kept.

@@ -14,6 +14,8 @@
 #include "TFMyometerProperties.h"
 #include "TMainForm.h"
 #include "TfCalibrationPage.h"
+#include "TfCommunForm.h"
+#include "TfProgress.h"
 #include "TfSettingsMenu.h"
 #include "TfTestMeasurementPage.h"
 #include "log_message.h"
@@ -36,6 +38,11 @@ struct TourStop {
 QWidget* settingsPage(TMainForm& mainForm, TfSettingsMenu::Page page) {
     mainForm.OpenSettings(page);
     return mainForm.findChild<TfSettingsMenu*>();
+}
+
+// How the device windows of the tour obtain the device: as the program's commands do.
+DeviceObtainer obtainFor(TMainForm& form) {
+    return [&form] { return TfCommunForm::Obtain(form.Device(), &form); };
 }
 
 // The windows of the program, in the order a user meets them.
@@ -70,6 +77,31 @@ std::vector<TourStop> tourStops() {
                  tap.exec();
              }
              return menu;
+         }},
+        {QStringLiteral("fCalibrate"),
+         [](TMainForm& form) -> QWidget* {
+             auto* window = new TfCalibrate(form.Device(), obtainFor(form), 140, 670, &form);
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->show();
+             return window;
+         }},
+        {QStringLiteral("fProgress"),
+         [](TMainForm& form) -> QWidget* {
+             auto* window = new TfProgress(form.Device(), obtainFor(form), &form);
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             if (!window->Prepare()) {
+                 delete window;
+                 return nullptr;
+             }
+             window->show();
+             return window;
+         }},
+        {QStringLiteral("fFwUpload"),
+         [](TMainForm& form) -> QWidget* {
+             auto* window = new TfFwUpload(form.Device(), obtainFor(form), &form);
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->show();
+             return window;
          }},
         {QStringLiteral("FMyometerProperties"),
          [](TMainForm& form) -> QWidget* {
