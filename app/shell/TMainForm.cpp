@@ -279,6 +279,8 @@ void TMainForm::OpenSettings(TfSettingsMenu::Page page) {
         settings_ = new TfSettingsMenu(this, &device_);
         connect(settings_->LocationsPage(), &TfLocationsPage::databaseChosen, this,
                 &TMainForm::ApplyDatabase);
+        connect(settings_->DeviceSettingsPage(), &TfDeviceSettingsPage::portChanged, this,
+                &TMainForm::showChannel);
         connect(settings_->DeviceSettingsPage(), &TfDeviceSettingsPage::fullDownloadRequested, this,
                 [this] {
                     if (TfCommunForm::Obtain(device_, this) != 0) {

@@ -95,9 +95,10 @@ TfDeviceSettingsPage::TfDeviceSettingsPage(DeviceConnection& device, QWidget* pa
         powerChanged_ = true;
     });
     connect(apply_, &QPushButton::clicked, this, &TfDeviceSettingsPage::applyPower);
-    connect(port_, &QSpinBox::valueChanged, this, [](int port) {
+    connect(port_, &QSpinBox::valueChanged, this, [this](int port) {
         if (bluetoothMode()) {
             WriteSetting(keys::ComPort::Port, QString::number(port));
+            emit portChanged();
         }
     });
     connect(clock, &QPushButton::clicked, this, &TfDeviceSettingsPage::synchronizeTime);

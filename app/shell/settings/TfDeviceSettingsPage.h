@@ -35,6 +35,8 @@ public:
 signals:
     // Power settings stored in the device: the menu closes.
     void applied();
+    // The Bluetooth port number was changed (and stored).
+    void portChanged();
     // "Download entire measurement history": the download window in full mode.
     void fullDownloadRequested();
 
