@@ -24,13 +24,15 @@
 #include <QUrl>
 
 #include "DeviceConnection.h"
-#include "MeasurementDownload.h"
 #include "PortEnumerator.h"
 #include "PortWatcher.h"
+#include "TFMyometerProperties.h"
 #include "TFResults.h"
 #include "TMeasureList.h"
 #include "TMyBase.h"
+#include "TfCalibrationPage.h"
 #include "TfCommunForm.h"
+#include "TfDeviceSettingsPage.h"
 #include "TfLocationsPage.h"
 #include "TfPerson.h"
 #include "analytics_file.h"
@@ -100,10 +102,19 @@ void TMainForm::createRibbon() {
     const std::pair<QString, TfSettingsMenu::Page> pages[] = {
         {tr("Locations"), TfSettingsMenu::Locations},
         {tr("Preferences"), TfSettingsMenu::Preferences},
-        {tr("Deleted items"), TfSettingsMenu::DeletedItems}};
+        {tr("Deleted items"), TfSettingsMenu::DeletedItems},
+        {tr("Device settings"), TfSettingsMenu::DeviceSettings},
+        {tr("Test measurement"), TfSettingsMenu::TestMeasurement},
+        {tr("Calibration"), TfSettingsMenu::Calibration}};
     for (const auto& [caption, page] : pages) {
-        settingsMenu->addAction(caption, this, [this, page = page] { openSettings(page); });
+        QAction* item =
+            settingsMenu->addAction(caption, this, [this, page = page] { OpenSettings(page); });
+        if (page == TfSettingsMenu::Calibration) {
+            item->setVisible(ReadSetting(keys::uitweaks::ShowCalibrationForm) ==
+                             QLatin1String("1"));
+        }
     }
+    createMaintenanceKeys();
     settingsMenu->addSeparator();
     auto* exit = settingsMenu->addAction(tr("Exit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("acnExit"));
@@ -124,7 +135,7 @@ void TMainForm::createRibbon() {
     connect(results, &QAction::triggered, this, &TMainForm::OpenResults);
     auto* download = addCommand(QStyle::SP_ArrowDown, tr("Download"), "acnDownload",
                                 QKeySequence(Qt::CTRL | Qt::Key_D));
-    connect(download, &QAction::triggered, this, &TMainForm::DownloadMeasurements);
+    connect(download, &QAction::triggered, this, &TMainForm::download);
     auto* exportExcel =
         addCommand(QStyle::SP_FileDialogContentsView, tr("Automatic export"), "acnExportExcel",
                    QKeySequence(Qt::CTRL | Qt::Key_A), tr("Automatic export to MS Excel (Ctrl+A)"));
@@ -179,6 +190,55 @@ void TMainForm::OpenCsvExport() {
     if (TfExportData::Execute(resultsWindowConditions(), this)) {
         LogMessage(tr("Manual data export to CSV format successfully completed!"), mlApp, mmInf);
     }
+}
+
+void TMainForm::createMaintenanceKeys() {
+    auto* calibration = new QAction(tr("Calibration"), this);
+    calibration->setObjectName(QStringLiteral("acnCalibrationPage"));
+    calibration->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K));
+    connect(calibration, &QAction::triggered, this,
+            [this] { OpenSettings(TfSettingsMenu::Calibration); });
+    addAction(calibration);
+    auto* stand = new QAction(tr("Stand adjustment"), this);
+    stand->setObjectName(QStringLiteral("acnStandAdjustment"));
+    stand->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J));
+    connect(stand, &QAction::triggered, this, [this] {
+        if (!settings_) {
+            OpenSettings(TfSettingsMenu::Calibration);
+        }
+        settings_->CalibrationPage()->StandAdjustment();
+    });
+    addAction(stand);
+}
+
+void TMainForm::download() {
+    if (TfCommunForm::Obtain(device_, this) == 0) {
+        return;
+    }
+    DownloadWindow()->ShowDownload(DownloadMode::Protocol);
+    showDevice(device_.Handle() != 0 || !device_.Serial().isEmpty());
+}
+
+TFMyometerProperties* TMainForm::DownloadWindow() {
+    if (!downloadWindow_) {
+        downloadWindow_ = new TFMyometerProperties(
+            device_, [this] { return TfCommunForm::Obtain(device_, this); }, this);
+        connect(downloadWindow_, &TFMyometerProperties::downloadFinished, this,
+                &TMainForm::downloadFinished);
+        connect(downloadWindow_, &TFMyometerProperties::downloadFinished, this,
+                [this](qint64 lastSubject) {
+                    if (releaseAfterDownload_) {
+                        releaseAfterDownload_ = false;
+                        device_.Release();
+                    }
+                    showResultsOf(lastSubject);
+                });
+        // A subject created on the device is named in the subject window.
+        downloadWindow_->Controller().SetSubjectNamer([this](qint64 subject, const SubjectName&) {
+            return TfPerson::Edit(tr("Please enter info for the new subject. "), subject, this);
+        });
+    }
+    return downloadWindow_;
 }
 
 void TMainForm::createStatusBar() {
@@ -259,8 +319,8 @@ void TMainForm::onPortRemoved(const QString& port) {
         return;
     }
     showDevice(false);
-    if (downloading_) {
-        // The download's worker holds the handle; it is released when the worker is done.
+    if (downloadWindow_ && downloadWindow_->Controller().Running()) {
+        // The download's worker holds the handle; it is released when the download ends.
         releaseAfterDownload_ = true;
         return;
     }
@@ -301,11 +361,19 @@ void TMainForm::selectDatabase() {
     ApplyDatabase(path);
 }
 
-void TMainForm::openSettings(TfSettingsMenu::Page page) {
+void TMainForm::OpenSettings(TfSettingsMenu::Page page) {
     if (!settings_) {
-        settings_ = new TfSettingsMenu(this);
+        settings_ = new TfSettingsMenu(this, &device_);
         connect(settings_->LocationsPage(), &TfLocationsPage::databaseChosen, this,
                 &TMainForm::ApplyDatabase);
+        connect(settings_->DeviceSettingsPage(), &TfDeviceSettingsPage::portChanged, this,
+                &TMainForm::showChannel);
+        connect(settings_->DeviceSettingsPage(), &TfDeviceSettingsPage::fullDownloadRequested, this,
+                [this] {
+                    if (TfCommunForm::Obtain(device_, this) != 0) {
+                        DownloadWindow()->ShowDownload(DownloadMode::Full);
+                    }
+                });
     }
     settings_->Open(page);
 }
@@ -346,78 +414,6 @@ TFResults* TMainForm::OpenResults() {
     return window;
 }
 
-bool TMainForm::DownloadMeasurements() {
-    if (device_.Handle() == 0) {
-        device_.ObtainSilently();
-        showDevice(device_.Handle() != 0 && !device_.Serial().isEmpty());
-    }
-    if (device_.Handle() == 0) {
-        LogMessage(tr("Device is not connected"), mlApp, mmInf);
-        return false;
-    }
-    QProgressDialog dialog(tr("Downloading measurements..."), tr("Cancel"), 0, 0, this);
-    dialog.setWindowTitle(tr("Download"));
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumDuration(0);
-    dialog.setAutoReset(false);
-    dialog.setAutoClose(false);
-
-    const QString operatorName =
-        qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME", QStringLiteral("PalvexPRO")));
-    auto* thread = new QThread(this);
-    QPointer<MeasurementDownload> worker =
-        new MeasurementDownload(device_.Library(), device_.Handle(),
-                                ReadSetting(keys::storage::SQLCompactFile), operatorName);
-    worker->moveToThread(thread);
-    connect(thread, &QThread::started, worker, &MeasurementDownload::Run);
-    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &MeasurementDownload::progress, &dialog, [&dialog](int done, int total) {
-        dialog.setMaximum(total);
-        dialog.setValue(done);
-        dialog.setLabelText(tr("%1 of %2").arg(done).arg(total));
-    });
-    // Cancel only raises the worker's flag; it stops before the next measurement.
-    connect(&dialog, &QProgressDialog::canceled, this, [worker] {
-        if (worker) {
-            worker->Cancel();
-        }
-    });
-    QEventLoop loop;
-    int stored = 0;
-    QString error;
-    connect(worker, &MeasurementDownload::finished, &loop,
-            [&](int done, int total, bool cancelled, const QString& failure) {
-                stored = done;
-                error = failure;
-                LogMessage(QStringLiteral("Download: %1 of %2 measurements stored%3")
-                               .arg(done)
-                               .arg(total)
-                               .arg(cancelled ? QStringLiteral(", cancelled") : QString()),
-                           mlApp | mlData);
-                loop.quit();
-            });
-    dialog.show();
-    downloading_ = true;
-    thread->start();
-    loop.exec();
-    thread->quit();
-    thread->wait();
-    thread->deleteLater();
-    downloading_ = false;
-    dialog.close();
-    if (releaseAfterDownload_) {
-        releaseAfterDownload_ = false;
-        device_.Release();
-    }
-    if (!error.isEmpty()) {
-        LogMessage(error, mlApp, mmErr);
-    }
-    if (TFResults* results = OpenResults()) {
-        results->ReloadLists();
-    }
-    return stored > 0;
-}
-
 void TMainForm::connectResultsRequests(TFResults* window) {
     connect(window, &TFResults::parameterGraphsRequested, this,
             [this](std::shared_ptr<TMeasureList> list, const QString& subject) {
@@ -445,6 +441,15 @@ void TMainForm::connectResultsRequests(TFResults* window) {
             [this](const ComparedValues& reference, const ComparedValues& current) {
                 OpenComparisonReport(this, reference, current);
             });
+}
+
+void TMainForm::showResultsOf(qint64 subject) {
+    if (TFResults* results = OpenResults()) {
+        results->ReloadLists();
+        if (subject > 0) {
+            results->SelectSubject(subject);
+        }
+    }
 }
 
 void TMainForm::openStartupWindow(StartupWindow window) {

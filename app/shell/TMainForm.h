@@ -18,6 +18,7 @@ class TFResults;
 
 namespace palvex {
 class DeviceConnection;
+class TFMyometerProperties;
 class PortEnumerator;
 class PortWatcher;
 }  // namespace palvex
@@ -50,15 +51,18 @@ public:
     // "Results (Ctrl+R)": opens the results window or brings it to the top; null
     // (after telling the user) without a database.
     TFResults* OpenResults();
-    // "Download (Ctrl+D)": runs the library's download of the device's protocol on a
-    // worker with a progress dialog (Cancel between measurements), then opens the
-    // results window. False when nothing could be downloaded.
-    bool DownloadMeasurements();
+    palvex::DeviceConnection& Device() { return device_; }
+    // Opens the settings menu (made on first use) on the page.
+    void OpenSettings(TfSettingsMenu::Page page);
+    // The download window, made on first use and kept.
+    palvex::TFMyometerProperties* DownloadWindow();
     QString ConnectionText() const;
 
 signals:
     // The window that uitweaks.OpenWindowOnStartup names, for the commands that open it.
     void startupWindowRequested(palvex::StartupWindow window);
+    // A download stored measurements; the results window opens on this subject.
+    void downloadFinished(qint64 lastSubjectId);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -71,9 +75,15 @@ private:
     void createRibbon();
     // The results window's requests for graphs and reports open their windows here.
     void connectResultsRequests(TFResults* window);
+    // After a download: the results window on the subject measured last.
+    void showResultsOf(qint64 subject);
     // The export's "filtered results" and "selected rows": the rows of the
     // results window's Results tab, none when it is not open there.
     palvex::ExportConditions resultsWindowConditions() const;
+    // "Download (Ctrl+D)": obtains the device and opens the download window.
+    // Ctrl+Alt+K (the Calibration page) and Ctrl+Alt+J (the stand adjustment).
+    void createMaintenanceKeys();
+    void download();
     void createStatusBar();
     void showChannel();
     void showDevice(bool connected);
@@ -81,7 +91,6 @@ private:
     // After a change of database: the workbook recorded in the new database.
     void followWorkbookOfDatabase();
     void openUserManual();
-    void openSettings(TfSettingsMenu::Page page);
     void onSearchFinished(const QString& port);
     void onPortArrived(const QString& port);
     void onPortRemoved(const QString& port);
@@ -95,9 +104,9 @@ private:
     QMdiArea* mdiArea_;
     QToolButton* settingsButton_ = nullptr;
     TfSettingsMenu* settings_ = nullptr;
+    palvex::TFMyometerProperties* downloadWindow_ = nullptr;
     QLabel* channelPanel_ = nullptr;
     QLabel* connectionPanel_ = nullptr;
     QLabel* dateFilterPanel_ = nullptr;
-    bool downloading_ = false;
     bool releaseAfterDownload_ = false;
 };

@@ -5,11 +5,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
 
 #include <functional>
 
+#include "MessageSink.h"
+#include "TFMyometerProperties.h"
 #include "TFResults.h"
 #include "TMainForm.h"
 #include "TMeasureList.h"
@@ -17,6 +20,8 @@
 #include "TPersonNote.h"
 #include "TfAccelerationGraph.h"
 #include "TfAnalyticsInfo.h"
+#include "TfCalibrationPage.h"
+#include "TfCommunForm.h"
 #include "TfEstimationGraph.h"
 #include "TfExportData.h"
 #include "TfExportSetName.h"
@@ -24,7 +29,9 @@
 #include "TfParameterGraph.h"
 #include "TfPerson.h"
 #include "TfPersonGroups.h"
+#include "TfProgress.h"
 #include "TfSettingsMenu.h"
+#include "TfTestMeasurementPage.h"
 #include "device_port.h"
 #include "graph_examples.h"
 #include "graph_points.h"
@@ -40,6 +47,10 @@ namespace {
 // Long enough for the windows' own delayed refreshes (the results browser waits
 // half a second after its last filter change) to have run.
 constexpr int kLoadMs = 1200;
+// Bounds the wait for the demo device's first test tap.
+constexpr int kTapBudgetMs = 15000;
+// Long enough for the demo device's whole download.
+constexpr int kDownloadBudgetMs = 60000;
 
 struct TourStop {
     QString name;
@@ -48,12 +59,13 @@ struct TourStop {
 };
 
 QWidget* settingsPage(TMainForm& mainForm, TfSettingsMenu::Page page) {
-    auto* menu = mainForm.findChild<TfSettingsMenu*>();
-    if (!menu) {
-        menu = new TfSettingsMenu(&mainForm);
-    }
-    menu->Open(page);
-    return menu;
+    mainForm.OpenSettings(page);
+    return mainForm.findChild<TfSettingsMenu*>();
+}
+
+// How the device windows of the tour obtain the device: as the program's commands do.
+DeviceObtainer obtainFor(TMainForm& form) {
+    return [&form] { return TfCommunForm::Obtain(form.Device(), &form); };
 }
 
 // The first subject of the database, 0 when it has none.
@@ -167,6 +179,23 @@ QWidget* accelerationGraph(TMainForm& form) {
     return OpenAccelerationGraph(form.MdiArea(), request);
 }
 
+// Runs the download window's download to its end, as a user pressing "Download" would.
+void downloadFromDevice(TMainForm& form) {
+    TFMyometerProperties* window = form.DownloadWindow();
+    if (!window->Refresh(DownloadMode::Protocol)) {
+        return;
+    }
+    window->show();
+    QEventLoop finished;
+    QObject::connect(window, &TFMyometerProperties::downloadFinished, &finished, &QEventLoop::quit);
+    QTimer::singleShot(kDownloadBudgetMs, &finished, &QEventLoop::quit);
+    window->DownloadButton()->click();
+    if (window->Controller().Running()) {
+        finished.exec();
+    }
+    window->hide();
+}
+
 // The windows of the program, in the order a user meets them.
 std::vector<TourStop> tourStops() {
     return {
@@ -175,7 +204,7 @@ std::vector<TourStop> tourStops() {
          [](TMainForm& form) -> QWidget* {
              // The demo device's measurements fill the window.
              if (InDemoMode()) {
-                 form.DownloadMeasurements();
+                 downloadFromDevice(form);
              }
              return form.OpenResults();
          }},
@@ -241,8 +270,74 @@ std::vector<TourStop> tourStops() {
          [](TMainForm& form) -> QWidget* { return shown(new TfExportData({}, &form)); }},
         {QStringLiteral("fAnalyticsInfo"),
          [](TMainForm& form) -> QWidget* { return shown(new TfAnalyticsInfo(&form)); }},
+        {QStringLiteral("SettingsDeviceSettings"),
+         [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::DeviceSettings); }},
+        {QStringLiteral("SettingsCalibration"),
+         [](TMainForm& form) -> QWidget* {
+             QWidget* menu = settingsPage(form, TfSettingsMenu::Calibration);
+             static_cast<TfSettingsMenu*>(menu)->CalibrationPage()->ReadFromDevice();
+             return menu;
+         }},
+        {QStringLiteral("SettingsTestMeasurement"),
+         [](TMainForm& form) -> QWidget* {
+             QWidget* menu = settingsPage(form, TfSettingsMenu::TestMeasurement);
+             auto* page = static_cast<TfSettingsMenu*>(menu)->TestMeasurementPage();
+             // Mid-run: the first tap of the demo device with its graph.
+             QEventLoop tap;
+             QObject::connect(&page->Test(), &TestMeasuring::tapMeasured, &tap, &QEventLoop::quit);
+             QObject::connect(&page->Test(), &TestMeasuring::finished, &tap, &QEventLoop::quit);
+             QTimer::singleShot(kTapBudgetMs, &tap, &QEventLoop::quit);
+             page->TestButton()->click();
+             if (page->Test().Running()) {
+                 tap.exec();
+             }
+             return menu;
+         }},
+        {QStringLiteral("fCalibrate"),
+         [](TMainForm& form) -> QWidget* {
+             auto* window = new TfCalibrate(form.Device(), obtainFor(form), 140, 670, &form);
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->show();
+             return window;
+         }},
+        {QStringLiteral("fProgress"),
+         [](TMainForm& form) -> QWidget* {
+             auto* window = new TfProgress(form.Device(), obtainFor(form), &form);
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             if (!window->Prepare()) {
+                 delete window;
+                 return nullptr;
+             }
+             window->show();
+             return window;
+         }},
+        {QStringLiteral("fFwUpload"),
+         [](TMainForm& form) -> QWidget* {
+             auto* window = new TfFwUpload(form.Device(), obtainFor(form), &form);
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->show();
+             return window;
+         }},
+        {QStringLiteral("FMyometerProperties"),
+         [](TMainForm& form) -> QWidget* {
+             TFMyometerProperties* window = form.DownloadWindow();
+             if (!window->Refresh(DownloadMode::Protocol)) {
+                 return nullptr;
+             }
+             window->show();
+             return window;
+         }},
     };
 }
+
+// Boxes would stop the tour until someone closes them: their texts go to the
+// log instead, and questions take the answer that changes nothing.
+class TourMessages : public MessageSink {
+public:
+    void showMessage(TMyMsgType, const QString& text) override {
+        LogMessage(QStringLiteral("Screenshot tour, message: ") + text, mlApp);
+    }
+};
 
 void letLoad() {
     QEventLoop loop;
@@ -262,6 +357,9 @@ QWidget* photographed(QWidget* window) {
 
 int RunScreenshotTour(TMainForm& mainForm, const QString& folder) {
     QDir().mkpath(folder);
+    // The tour ends the program, so the boxes stay off once it is done.
+    TourMessages messages;
+    setMessageSink(&messages);
     int failures = 0;
     for (const TourStop& stop : tourStops()) {
         QWidget* window = stop.open(mainForm);
@@ -279,6 +377,7 @@ int RunScreenshotTour(TMainForm& mainForm, const QString& folder) {
             window->close();
         }
     }
+    setMessageSink(nullptr);
     return failures;
 }
 

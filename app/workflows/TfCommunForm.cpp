@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "DeviceConnection.h"
+#include "DeviceMaintenance.h"
 #include "TPlvInitComThread.h"
 
 namespace palvex {
@@ -61,6 +62,9 @@ DeviceHandle TfCommunForm::Obtain(DeviceConnection& device, QWidget* parent) {
     }
     if (!TfCommunForm(device, parent).Run()) {
         device.Release();
+    }
+    if (device.Handle() != 0) {
+        RunDeviceSettingsUpgrade(device.Library(), device.Handle());
     }
     return device.Handle();
 }

@@ -24,7 +24,7 @@ public:
     // The device object for a command that needs the device: connects at once
     // when the device answers, else shows the window. 0 when the user cancelled
     // (the caller then stops without a message of its own). A port search in
-    // progress is waited for first.
+    // progress is waited for first. The one-time device settings push follows.
     static DeviceHandle Obtain(DeviceConnection& device, QWidget* parent = nullptr);
     // Whether a connection window is open now.
     static bool IsShown();

@@ -17,6 +17,7 @@
 #include "FakePortEnumerator.h"
 #include "PortWatcher.h"
 #include "RecordingSink.h"
+#include "TFMyometerProperties.h"
 #include "TFResults.h"
 #include "TMainForm.h"
 #include "TMyBase.h"
@@ -241,6 +242,29 @@ TEST_F(MainForm, ChoosingTheDatabaseInUseChangesNothing) {
     EXPECT_EQ(library_.LiveHandles(), 1);
 }
 
+TEST_F(MainForm, DownloadTellsAnEmptyDeviceFromOneThatDidNotAnswer) {
+    startUp();
+    library_.SetDefault(QStringLiteral("DetectAndSaveDevice"), 5);
+    const struct {
+        qint64 info;
+        QString shown;
+    } cases[] = {
+        {0, QStringLiteral("There is nothing to download from the connected device.")},
+        {-1, QStringLiteral("The Device did not answer. Please check the connection and try "
+                            "again.")},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.info);
+        sink_.shown.clear();
+        library_.Script(QStringLiteral("GetDownloadInfo"), {row.info});
+        QAction* download = form_.findChild<QAction*>(QStringLiteral("acnDownload"));
+        ASSERT_NE(download, nullptr);
+        EXPECT_EQ(download->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+        download->trigger();
+        EXPECT_EQ(sink_.shown, QStringList{row.shown});
+    }
+}
+
 }  // namespace
 }  // namespace palvex
 
@@ -279,25 +303,16 @@ TEST_F(MainForm, ResultsCommandOpensOneWindowAndShowsItsDateFilter) {
 namespace palvex {
 namespace {
 
-TEST_F(MainForm, DownloadRunsTheQueueThenOpensTheResults) {
+TEST_F(MainForm, AFinishedDownloadOpensTheResults) {
     auto* download = form_.findChild<QAction*>(QStringLiteral("acnDownload"));
     ASSERT_TRUE(download);
     EXPECT_EQ(download->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
-    download->trigger();
-    EXPECT_EQ(sink_.shown, QStringList{"Device is not connected"});
     EXPECT_TRUE(form_.findChildren<TFResults*>().isEmpty());
-
-    WriteSetting(keys::uitweaks::OpenWindowOnStartup, QString());
-    form_.StartUp();
-    test::execSql(folder_.filePath(QStringLiteral("main.sdf")),
-                  QStringLiteral("insert into download_queue (uid, seq) values (11, 1), (12, 2)"));
-    library_.SetDownload(77, {12});
-    sink_.shown.clear();
-    download->trigger();
-    EXPECT_TRUE(library_.Calls().contains(QStringLiteral("DownloadMeasurement 11 77")));
-    EXPECT_EQ(sink_.shown, QStringList{"Measurement 12 could not be downloaded."});
+    emit form_.DownloadWindow()->downloadFinished(0);
     EXPECT_EQ(form_.findChildren<TFResults*>().size(), 1);
-    WriteSetting(keys::uitweaks::OpenWindowOnStartup, QStringLiteral("s"));
+    // A second download brings the same window forward with its lists read again.
+    emit form_.DownloadWindow()->downloadFinished(0);
+    EXPECT_EQ(form_.findChildren<TFResults*>().size(), 1);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWaitCondition>
 
+#include <functional>
+
 #include "DeviceLibrary.h"
 
 namespace palvex::test {
@@ -28,14 +30,47 @@ public:
     bool SetTime(DeviceHandle device) override;
     bool SetProtocolAddUser(DeviceHandle device, bool enabled) override;
     bool HasDeviceBluetooth(DeviceHandle device) override;
+    int GetDeviceWindow(DeviceHandle device) override;
     qint64 DetectAndSaveDevice(DeviceHandle device) override;
+    QString GetProtocolOperator(DeviceHandle device) override;
     qint64 GetDownloadInfo(DeviceHandle device) override;
+    qint64 GetFullDataDownloadInfo(DeviceHandle device) override;
     qint64 DetectAndSavePersons(DeviceHandle device, qint64 previous) override;
+    qint64 DetectAndSaveAllPersons(DeviceHandle device, qint64 previous) override;
     qint64 PrepareProtocolDownload(DeviceHandle device, const QString& operatorName) override;
-    qint64 DownloadMeasurement(DeviceHandle device, qint64 measurement, qint64 protocol) override;
+    qint64 PrepareFullDownload(DeviceHandle device, const QString& operatorName) override;
+    qint64 DownloadMeasurement(DeviceHandle device, qint64 measurementUid,
+                               qint64 downloadKey) override;
+    int CopyEmptyProtocol(DeviceHandle device, qint64 newKey) override;
+    int GetCalibration(DeviceHandle device) override;
+    int SetCalibration(DeviceHandle device, const CalibrationValues& values) override;
+    qint64 StartCalibrate(DeviceHandle device) override;
+    int LookForCalibrationEnd(DeviceHandle device) override;
+    int CancelCalibration(DeviceHandle device, qint64 runKey) override;
+    int SetPowerSettings(DeviceHandle device, int dim, int off, int suspend,
+                         int powerDown) override;
+    int SetTempSettings(DeviceHandle device, int enabled, int maxOff, int maxWarn, int minOff,
+                        int minWarn) override;
+    int SetWarnings(DeviceHandle device, int excessiveNoise, int tapTimeTooLong,
+                    int probeJump) override;
+    int GetFullEraseInfo(DeviceHandle device) override;
+    int DeletePerson(DeviceHandle device, qint64 personUid) override;
+    int ErasePatterns(DeviceHandle device) override;
+    int SaveLog(DeviceHandle device, const QString& path) override;
+    int Main_fwupd(DeviceHandle device, const QString& imagePath) override;
+    qint64 StartTestMeasuring(DeviceHandle device, const TestMeasuringValues& values) override;
+    int LookForTestMeasuringEnd(DeviceHandle device, int delayMs, int highestFrequency) override;
+    int CancelTestMeasuring(DeviceHandle device, qint64 testKey) override;
 
-    // The device's protocol uid (0: none) and the measurements that fail to store.
-    void SetDownload(qint64 protocol, const QSet<qint64>& failing = {});
+    // The results of the calls above: each call of `function` (the method's name)
+    // takes the next scripted result; once the script is used up, the function's
+    // default (1 unless set). Text results come from SetText.
+    void Script(const QString& function, const QList<qint64>& results);
+    void SetDefault(const QString& function, qint64 result);
+    void SetText(const QString& function, const QString& text);
+    // Runs on the caller's thread after each of these calls is recorded, with the
+    // call's text: a test acts in the middle of a workflow (stores a series, cancels).
+    std::function<void(const QString& call)> onCall;
 
     // A latch on the answers: while held, every GetDeviceSerial waits until
     // ReleaseAnswers(), as an adapter that never answers does. A held call gives
@@ -55,7 +90,12 @@ public:
     QString LastDatabasePath() const;
 
 private:
+    qint64 scripted(const QString& function, const QString& arguments = {});
+
     mutable QMutex lock_;
+    QMap<QString, QList<qint64>> scripts_;
+    QMap<QString, qint64> defaults_;
+    QMap<QString, QString> texts_;
     QMap<QString, Port> ports_;
     QMap<QString, int> attempts_;
     QMap<DeviceHandle, QString> live_;  // handle -> port
@@ -65,8 +105,6 @@ private:
     bool holding_ = false;
     int heldCalls_ = 0;
     QWaitCondition answersChanged_;
-    qint64 protocol_ = 0;
-    QSet<qint64> failing_;
 };
 
 }  // namespace palvex::test

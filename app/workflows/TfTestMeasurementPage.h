@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QWidget>
+
+#include "DeviceRuns.h"
+#include "test_signal.h"
+
+class QChart;
+class QChartView;
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineSeries;
+class QPushButton;
+class QScatterSeries;
+class QSpinBox;
+class QTabWidget;
+
+namespace palvex {
+
+// The "Test measurement" page: single test taps with their acceleration signal,
+// peaks, spectrum, parameters and warnings; the graph saved as a picture and
+// the signal exported as CSV.
+class TfTestMeasurementPage : public QWidget {
+    Q_OBJECT
+
+public:
+    TfTestMeasurementPage(DeviceConnection& device, DeviceObtainer obtain,
+                          QWidget* parent = nullptr);
+
+    // The tap time, delay and spectrum limit from the settings.
+    void LoadValues();
+    void StoreValues();
+
+    TestMeasuring& Test() { return test_; }
+    QPushButton* TestButton() const { return testButton_; }
+    // The shown tap: its samples, peaks of the smoothed signal, footer lines.
+    int SampleCount() const;
+    int SpectrumCount() const;
+    const std::vector<SignalPeak>& Peaks() const { return peaks_; }
+    QString FooterText() const;
+    QString StatusText() const;
+    // The CSV rows of the shown tap (header first).
+    QStringList ExportRows() const;
+
+    // Shows what the library stored for the last tap.
+    void ShowResult();
+
+private:
+    void onTestClicked();
+    void setRunning(bool running);
+    void saveImage();
+    void exportCsv();
+
+    DeviceConnection& device_;
+    DeviceObtainer obtain_;
+    TestMeasuring test_;
+    QDoubleSpinBox* tapTime_;
+    QDoubleSpinBox* delay_;
+    QSpinBox* spectrumMax_;
+    QPushButton* testButton_;
+    QCheckBox* showRaw_;
+    QCheckBox* showDecoder_;
+    QTabWidget* pages_;
+    QChartView* signalView_;
+    QChartView* spectrumView_;
+    QLineSeries* raw_;
+    QLineSeries* smooth_;
+    QLineSeries* decoder_;
+    QScatterSeries* peakMarks_;
+    QLineSeries* spectrumLinear_;
+    QLineSeries* spectrumLog_;
+    QLabel* status_;
+    QLabel* deviceLabel_;
+    QLabel* footer_;
+    QLabel* warnings_[3];
+    std::vector<TestSample> samples_;
+    std::vector<SignalPeak> peaks_;
+    int spectrumCount_ = 0;
+};
+
+}  // namespace palvex
