@@ -96,6 +96,8 @@ TFResults::TFResults(QWidget* parent)
       results_(new ResultsModel(ResultColumns(false), this)),
       series_(new SeriesModel(SeriesColumns(), this)),
       refreshTimer_(new QTimer(this)) {
+    // An MDI child of the main window, made for each opening.
+    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Results"));
     refreshTimer_->setSingleShot(true);
     refreshTimer_->setInterval(kRefreshDelayMs);

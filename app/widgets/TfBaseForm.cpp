@@ -10,7 +10,6 @@
 
 TfBaseForm::TfBaseForm(const QString& formName, QWidget* parent) : QDialog(parent) {
     setObjectName(formName);
-    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 QWidget* TfBaseForm::frame() {

@@ -10,7 +10,9 @@ class QTableView;
 // from "uitweaks." + form name + Left/Top/Height/Width when they were stored and
 // writes them back on close, and keeps the column layout of every grid it is
 // given in the file form name + grid name + ".ini". A QDialog so that the same
-// window can run modally (subject info) or live as an MDI child (results).
+// window can run modally (subject info) or live as an MDI child (results). A
+// window that frees itself on close says so itself: modal runs on the stack and
+// windows kept for reuse must not be deleted by closing them.
 class TfBaseForm : public QDialog {
     Q_OBJECT
 

@@ -1,9 +1,12 @@
 #include "TfBaseForm.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@ namespace {
 // A window with one three-column grid, as the program's windows keep theirs.
 struct GridWindow {
     explicit GridWindow(const QString& formName) : form(new TfBaseForm(formName)) {
+        form->setAttribute(Qt::WA_DeleteOnClose);
         model.setHorizontalHeaderLabels({"Row", "Pattern", "Frequency"});
         model.appendRow(
             {new QStandardItem("1"), new QStandardItem("Calf"), new QStandardItem("15.3")});
@@ -27,7 +31,7 @@ struct GridWindow {
         form->KeepGridLayout(grid, QStringLiteral("SGrid"));
     }
     QStandardItemModel model;
-    TfBaseForm* form;  // deletes itself on close
+    TfBaseForm* form;  // deletes itself on close, as MDI children do
     QTableView* grid;
 };
 
@@ -48,6 +52,17 @@ TEST(TfBaseForm, KeepsBoundsAndColumnLayoutAcrossWindows) {
     EXPECT_TRUE(second.grid->isColumnHidden(1));
     EXPECT_EQ(second.grid->horizontalHeader()->logicalIndex(0), 2);
     second.form->close();
+}
+
+// Windows run modally on the stack (the export window) and windows kept for
+// reuse (the download window) must outlive their accept.
+TEST(TfBaseForm, AcceptingAModalRunLeavesTheWindowToItsOwner) {
+    TfBaseForm form(QStringLiteral("FModalTest"));
+    QTimer::singleShot(0, &form, &QDialog::accept);
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    QPointer<TfBaseForm> alive(&form);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive);
 }
 
 TEST(TfBaseForm, UnreadableLayoutFileFallsBackToFittedColumns) {
