@@ -200,6 +200,15 @@ void downloadFromDevice(TMainForm& form) {
 std::vector<TourStop> tourStops() {
     return {
         {QStringLiteral("MainForm"), [](TMainForm& form) -> QWidget* { return &form; }},
+        {QStringLiteral("FMyometerProperties"),
+         [](TMainForm& form) -> QWidget* {
+             TFMyometerProperties* window = form.DownloadWindow();
+             if (!window->Refresh(DownloadMode::Protocol)) {
+                 return nullptr;
+             }
+             window->show();
+             return window;
+         }},
         {QStringLiteral("FResults"),
          [](TMainForm& form) -> QWidget* {
              // The demo device's measurements fill the window.
@@ -315,15 +324,6 @@ std::vector<TourStop> tourStops() {
          [](TMainForm& form) -> QWidget* {
              auto* window = new TfFwUpload(form.Device(), obtainFor(form), &form);
              window->setAttribute(Qt::WA_DeleteOnClose);
-             window->show();
-             return window;
-         }},
-        {QStringLiteral("FMyometerProperties"),
-         [](TMainForm& form) -> QWidget* {
-             TFMyometerProperties* window = form.DownloadWindow();
-             if (!window->Refresh(DownloadMode::Protocol)) {
-                 return nullptr;
-             }
              window->show();
              return window;
          }},
