@@ -9,6 +9,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScatterSeries>
@@ -97,8 +100,10 @@ TfTestMeasurementPage::TfTestMeasurementPage(DeviceConnection& device, DeviceObt
     side->addWidget(testButton_);
     side->addWidget(showRaw_);
     side->addWidget(showDecoder_);
+    auto* print = new QPushButton(tr("Print"), this);
     auto* save = new QPushButton(tr("Save"), this);
     auto* exportButton = new QPushButton(tr("Export"), this);
+    side->addWidget(print);
     side->addWidget(save);
     side->addWidget(exportButton);
     side->addWidget(deviceLabel_);
@@ -157,6 +162,7 @@ TfTestMeasurementPage::TfTestMeasurementPage(DeviceConnection& device, DeviceObt
     connect(showRaw_, &QCheckBox::toggled, raw_, &QLineSeries::setVisible);
     connect(showDecoder_, &QCheckBox::toggled, decoder_, &QLineSeries::setVisible);
     connect(testButton_, &QPushButton::clicked, this, &TfTestMeasurementPage::onTestClicked);
+    connect(print, &QPushButton::clicked, this, &TfTestMeasurementPage::printGraph);
     connect(save, &QPushButton::clicked, this, &TfTestMeasurementPage::saveImage);
     connect(exportButton, &QPushButton::clicked, this, &TfTestMeasurementPage::exportCsv);
     connect(spectrumMax_, &QSpinBox::valueChanged, this, [](int value) {
@@ -337,11 +343,35 @@ void TfTestMeasurementPage::saveImage() {
     if (path.isEmpty()) {
         return;
     }
-    const QString file = path.contains(QLatin1Char('.')) ? path : path + QStringLiteral(".jpg");
+    SaveGraphTo(path.contains(QLatin1Char('.')) ? path : path + QStringLiteral(".jpg"));
+}
+
+bool TfTestMeasurementPage::SaveGraphTo(const QString& path) {
     auto* view = pages_->currentIndex() == 0 ? signalView_ : spectrumView_;
-    if (!view->grab().save(file, "JPG")) {
-        LogMessage(tr("The file \"%1\" can not be written.").arg(file), mlApp, mmErr);
+    // Written aside and renamed: a failed write leaves an older picture whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !view->grab().save(&file, "JPG") || !file.commit()) {
+        LogMessage(tr("The file \"%1\" can not be written.").arg(path), mlApp, mmErr);
+        return false;
     }
+    return true;
+}
+
+void TfTestMeasurementPage::printGraph() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        PrintGraph(printer);
+    }
+}
+
+void TfTestMeasurementPage::PrintGraph(QPrinter& printer) {
+    auto* view = pages_->currentIndex() == 0 ? signalView_ : spectrumView_;
+    QPainter painter(&printer);
+    const QRect page = painter.viewport();
+    const int marginX = page.width() / 25;
+    const int marginY = page.height() / 25;
+    painter.drawPixmap(page.adjusted(marginX, marginY, -marginX, -marginY), view->grab());
 }
 
 void TfTestMeasurementPage::exportCsv() {

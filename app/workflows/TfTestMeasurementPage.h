@@ -7,6 +7,7 @@
 
 class QChart;
 class QChartView;
+class QPrinter;
 class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -45,11 +46,16 @@ public:
 
     // Shows what the library stored for the last tap.
     void ShowResult();
+    // The active page's graph: as a JPEG file (false, told to the user, when it
+    // cannot be written) and on a printer's page within margins of 4 %.
+    bool SaveGraphTo(const QString& path);
+    void PrintGraph(QPrinter& printer);
 
 private:
     void onTestClicked();
     void setRunning(bool running);
     void saveImage();
+    void printGraph();
     void exportCsv();
 
     DeviceConnection& device_;

@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "DeviceConnection.h"
+#include "FakeDeviceLibrary.h"
+#include "FakePortEnumerator.h"
 #include "RecordingSink.h"
+#include "TFResults.h"
+#include "TMainForm.h"
 #include "TMyPreviewForm.h"
 #include "TPersonNote.h"
 #include "report_fixture.h"
@@ -61,6 +66,31 @@ TEST_F(ReportPreview, EachReportOpensFromItsCommand) {
         preview->exitAction()->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(preview);
+    }
+}
+
+// The results window asks the main window for its reports; each request opens its preview.
+TEST_F(ReportPreview, TheResultsWindowsReportCommandsReachTheirPreviews) {
+    ASSERT_TRUE(WriteSetting("uitweaks.PrintDiagnosis", "0"));
+    test::FakeDeviceLibrary library;
+    test::FakePortEnumerator ports;
+    DeviceConnection device(library);
+    TMainForm form(device, ports);
+    TFResults* results = form.OpenResults();
+    ASSERT_TRUE(results);
+    emit results->symmetryReportRequested(400);
+    emit results->multiscanReportRequested(411, 350, 410, 350);
+    emit results->comparisonReportRequested(MeasurementAsShown(430),
+                                            AveragedRowAsShown({411, 350}));
+    const QList<TMyPreviewForm*> previews = form.findChildren<TMyPreviewForm*>();
+    ASSERT_EQ(previews.size(), 3);
+    QString pages;
+    for (const TMyPreviewForm* preview : previews) {
+        pages += preview->Document().PageTexts(0).join('\n');
+    }
+    for (const char* title :
+         {"Symmetry Report", "Multiscan Analysis Report", "Comparison Report"}) {
+        EXPECT_TRUE(pages.contains(QLatin1String(title))) << title;
     }
 }
 

@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -80,6 +82,14 @@ TEST_F(DeviceWindows, ATestTapShowsItsGraphAndSpectrum) {
     EXPECT_FALSE(page.Peaks().empty());
     EXPECT_TRUE(page.FooterText().startsWith(QLatin1String("Device SN: PLV-")));
     EXPECT_EQ(page.ExportRows().size(), page.SampleCount() + 1);
+    const QString picture = folder_.filePath(QStringLiteral("tap.jpg"));
+    EXPECT_TRUE(page.SaveGraphTo(picture));
+    EXPECT_EQ(QImageReader(picture).format(), "jpeg");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder_.filePath(QStringLiteral("tap.pdf")));
+    page.PrintGraph(printer);
+    EXPECT_GT(QFileInfo(printer.outputFileName()).size(), 0);
     page.TestButton()->click();  // Cancel
     if (page.Test().Running()) {
         ASSERT_TRUE(finished.wait(transferBudgetMs));
