@@ -74,6 +74,13 @@ public:
     // 1 when the device's downloaded results are deactivated.
     virtual int CopyEmptyProtocol(DeviceHandle device, qint64 newKey) = 0;
 
+    // Upload. Whether the device holds results not yet downloaded: > 0 yes, 0 no,
+    // -1 cannot tell (no answer); an upload must not go on after -1.
+    virtual int CheckActiveMeasurements(DeviceHandle device) = 0;
+    // Sends the protocol with its subjects and patterns from the database; >= 1 when
+    // the device accepted it.
+    virtual int UploadProtocol(DeviceHandle device, qint64 protocolKey, bool enableAddPerson) = 0;
+
     // Settings, calibration and maintenance; results as the library documents them.
     virtual int GetCalibration(DeviceHandle device) = 0;
     virtual int SetCalibration(DeviceHandle device, const CalibrationValues& values) = 0;

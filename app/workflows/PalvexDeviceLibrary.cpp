@@ -133,6 +133,16 @@ int PalvexDeviceLibrary::SetWarnings(DeviceHandle device, int excessiveNoise, in
     return PalvexDeviceSetWarnings(native(device), excessiveNoise, tapTimeTooLong, probeJump);
 }
 
+int PalvexDeviceLibrary::CheckActiveMeasurements(DeviceHandle device) {
+    return PalvexDeviceCheckActiveMeasurements(native(device));
+}
+
+int PalvexDeviceLibrary::UploadProtocol(DeviceHandle device, qint64 protocolKey,
+                                        bool enableAddPerson) {
+    return PalvexDeviceUploadProtocol(native(device), low(protocolKey), high(protocolKey),
+                                      enableAddPerson ? 1 : 0);
+}
+
 int PalvexDeviceLibrary::GetFullEraseInfo(DeviceHandle device) {
     return PalvexDeviceGetFullEraseInfo(native(device));
 }

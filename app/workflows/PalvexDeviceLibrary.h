@@ -36,6 +36,8 @@ public:
                         int minWarn) override;
     int SetWarnings(DeviceHandle device, int excessiveNoise, int tapTimeTooLong,
                     int probeJump) override;
+    int CheckActiveMeasurements(DeviceHandle device) override;
+    int UploadProtocol(DeviceHandle device, qint64 protocolKey, bool enableAddPerson) override;
     int GetFullEraseInfo(DeviceHandle device) override;
     int DeletePerson(DeviceHandle device, qint64 personUid) override;
     int ErasePatterns(DeviceHandle device) override;

@@ -240,6 +240,15 @@ int FakeDeviceLibrary::SetWarnings(DeviceHandle, int excessiveNoise, int tapTime
                            numbers({excessiveNoise, tapTimeTooLong, probeJump})));
 }
 
+int FakeDeviceLibrary::CheckActiveMeasurements(DeviceHandle) {
+    return narrow(scripted(QStringLiteral("CheckActiveMeasurements")));
+}
+
+int FakeDeviceLibrary::UploadProtocol(DeviceHandle, qint64 protocolKey, bool enableAddPerson) {
+    return narrow(scripted(QStringLiteral("UploadProtocol"),
+                           numbers({protocolKey, enableAddPerson ? 1 : 0})));
+}
+
 int FakeDeviceLibrary::GetFullEraseInfo(DeviceHandle) {
     return narrow(scripted(QStringLiteral("GetFullEraseInfo")));
 }
