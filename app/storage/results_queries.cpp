@@ -457,7 +457,8 @@ std::vector<ResultRow> LoadResultRows(const QSqlDatabase& db, const ResultsFilte
         const QVariant dominant = next();
         row.dominantSide = valueIsNull(dominant) ? QString() : words.side(valueAsInt64(dominant));
         row.deviceSerial = valueAsString(next());
-        row.tapTimeMs = nextInt();
+        // The entry keeps its tap time in tenths of a millisecond; whole ms are shown.
+        row.tapTimeMs = nextInt() / 10;
         row.delaySeconds = nextFloat() / 1000;
         row.intervalSeconds = nextFloat() / 1000;
         row.sideWord = words.side(row.side);

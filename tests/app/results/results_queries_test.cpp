@@ -134,6 +134,7 @@ TEST_F(ResultsDatabase, DetailedRowsCarryInvalidTapsAndTheirWords) {
     EXPECT_EQ(rows[0].deviceSerial, QStringLiteral("SN0042"));
     EXPECT_EQ(rows[0].iteration, 1);
     EXPECT_DOUBLE_EQ(rows[0].intervalSeconds, 0.8);
+    EXPECT_EQ(rows[0].tapTimeMs, 15) << "the entry's tap time is stored in tenths of a ms";
     EXPECT_DOUBLE_EQ(rows[0].weight, 60);
     EXPECT_TRUE(rows[0].hasGraph);
     EXPECT_FALSE(rows[1].hasGraph);
