@@ -8,6 +8,8 @@
 #include "TfFieldChooser.h"
 #include "window_state.h"
 
+#include <memory>
+
 TfBaseForm::TfBaseForm(const QString& formName, QWidget* parent) : QDialog(parent) {
     setObjectName(formName);
 }
@@ -50,6 +52,18 @@ void TfBaseForm::RestoreGridLayout(QTableView* grid) {
 
 void TfBaseForm::RestoreFieldSize(QTableView* grid) {
     grid->resizeColumnsToContents();
+    if (grid->model()->rowCount() > 0) {
+        return;
+    }
+    // Sized on an empty grid the columns fit their captions only: size them once
+    // more when the first rows arrive.
+    auto arrival = std::make_shared<QMetaObject::Connection>();
+    *arrival = connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid, arrival] {
+        if (grid->model()->rowCount() > 0) {
+            QObject::disconnect(*arrival);
+            grid->resizeColumnsToContents();
+        }
+    });
 }
 
 void TfBaseForm::ChooseFields(QTableView* grid) {

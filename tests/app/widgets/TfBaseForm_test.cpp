@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QStandardItemModel>
+#include <QStringListModel>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -72,6 +73,19 @@ TEST(TfBaseForm, UnreadableLayoutFileFallsBackToFittedColumns) {
     EXPECT_FALSE(window.grid->isColumnHidden(0));
     EXPECT_FALSE(window.grid->isColumnHidden(1));
     window.form->close();
+}
+
+// Windows keep their grids before the first query runs; the columns must still fit the
+// rows that arrive later.
+TEST(TfBaseForm, ColumnsFitTheFirstRowsToArrive) {
+    TfBaseForm form(QStringLiteral("FLateRowsTest"));
+    QStringListModel model;  // reloads by a reset, as the query grids do
+    auto* grid = new QTableView(&form);
+    grid->setModel(&model);
+    form.KeepGridLayout(grid, QStringLiteral("SGrid"));
+    const int emptyWidth = grid->columnWidth(0);
+    model.setStringList({QStringLiteral("Triplescan with a long explanation")});
+    EXPECT_GT(grid->columnWidth(0), emptyWidth);
 }
 
 TEST(TfFieldChooser, RefusesToHideEveryColumn) {
