@@ -1,4 +1,4 @@
-#include "TfPersonGroups.h"
+#include "TfGroupChoice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,7 +12,6 @@
 
 #include "TfExportSetName.h"
 #include "log_message.h"
-#include "person_store.h"
 #include "window_parts.h"
 
 using namespace palvex;
@@ -21,9 +20,9 @@ namespace {
 
 constexpr int kGroupIdRole = Qt::UserRole + 1;
 
-void fill(QStandardItemModel* model, const std::vector<PersonGroup>& groups) {
+void fill(QStandardItemModel* model, const std::vector<GroupChoiceItem>& groups) {
     model->clear();
-    for (const PersonGroup& group : groups) {
+    for (const GroupChoiceItem& group : groups) {
         auto* item = new QStandardItem(group.name);
         item->setData(group.id, kGroupIdRole);
         item->setEditable(false);
@@ -39,18 +38,9 @@ QListView* groupList(QStandardItemModel* model, const char* name, QWidget* paren
     return list;
 }
 
-// The store logs the database's error; the user learns that the change failed.
-bool reported(bool done) {
-    if (!done) {
-        LogMessage(QObject::tr("The subject groups could not be changed (see the data log)."),
-                   mlData, mmErr);
-    }
-    return done;
-}
-
 }  // namespace
 
-TfPersonGroups::TfPersonGroups(QWidget* parent)
+TfGroupChoice::TfGroupChoice(const QString& formName, const QString& caption, QWidget* parent)
     : QDialog(parent),
       available_(new QStandardItemModel(this)),
       selected_(new QStandardItemModel(this)),
@@ -61,8 +51,8 @@ TfPersonGroups::TfPersonGroups(QWidget* parent)
       new_(NamedAction(this, tr("New"), "acnNewGroup")),
       edit_(NamedAction(this, tr("Edit group"), "acnEditGroup")),
       delete_(NamedAction(this, tr("Delete"), "acnDeleteGroup")) {
-    setObjectName(QStringLiteral("fPersonGroups"));
-    setWindowTitle(tr("Subject groups"));
+    setObjectName(formName);
+    setWindowTitle(caption);
     select_->setToolTip(tr("Select group"));
     unselect_->setToolTip(tr("Unselect group"));
     new_->setShortcut(QKeySequence::New);
@@ -88,35 +78,37 @@ TfPersonGroups::TfPersonGroups(QWidget* parent)
     layout->addLayout(buttons);
     addAction(delete_);
 
-    connect(select_, &QAction::triggered, this, &TfPersonGroups::selectGroup);
-    connect(unselect_, &QAction::triggered, this, &TfPersonGroups::unselectGroup);
-    connect(new_, &QAction::triggered, this, &TfPersonGroups::newGroup);
-    connect(edit_, &QAction::triggered, this, &TfPersonGroups::editGroup);
-    connect(delete_, &QAction::triggered, this, &TfPersonGroups::deleteGroup);
-    connect(availableList_, &QListView::doubleClicked, this, &TfPersonGroups::selectGroup);
-    connect(selectedList_, &QListView::doubleClicked, this, &TfPersonGroups::unselectGroup);
+    connect(select_, &QAction::triggered, this, &TfGroupChoice::selectGroup);
+    connect(unselect_, &QAction::triggered, this, &TfGroupChoice::unselectGroup);
+    connect(new_, &QAction::triggered, this, &TfGroupChoice::newGroup);
+    connect(edit_, &QAction::triggered, this, &TfGroupChoice::editGroup);
+    connect(delete_, &QAction::triggered, this, &TfGroupChoice::deleteGroup);
+    connect(availableList_, &QListView::doubleClicked, this, &TfGroupChoice::selectGroup);
+    connect(selectedList_, &QListView::doubleClicked, this, &TfGroupChoice::unselectGroup);
     for (QListView* list : {availableList_, selectedList_}) {
         connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                &TfPersonGroups::updateActions);
+                &TfGroupChoice::updateActions);
     }
-    connect(qApp, &QApplication::focusChanged, this, &TfPersonGroups::updateActions);
+    connect(qApp, &QApplication::focusChanged, this, &TfGroupChoice::updateActions);
     resize(520, 360);
 }
 
-void TfPersonGroups::Edit(qint64 personId, QWidget* parent) {
-    TfPersonGroups window(parent);
-    window.Open(personId);
-    window.exec();
-}
-
-void TfPersonGroups::Open(qint64 personId) {
-    personId_ = personId;
+void TfGroupChoice::OpenStore(GroupChoiceStore store) {
+    store_ = std::move(store);
     reload();
 }
 
-void TfPersonGroups::reload(qint64 locateGroup) {
-    fill(available_, GroupsAvailableTo(personId_));
-    fill(selected_, GroupsOfPerson(personId_));
+// The store logs the database's error; the user learns that the change failed.
+bool TfGroupChoice::reported(bool done) {
+    if (!done) {
+        LogMessage(store_.failureText, mlData, mmErr);
+    }
+    return done;
+}
+
+void TfGroupChoice::reload(qint64 locateGroup) {
+    fill(available_, store_.available ? store_.available() : std::vector<GroupChoiceItem>{});
+    fill(selected_, store_.selected ? store_.selected() : std::vector<GroupChoiceItem>{});
     if (locateGroup != 0) {
         for (int row = 0; row < available_->rowCount(); ++row) {
             if (available_->item(row)->data(kGroupIdRole).toLongLong() == locateGroup) {
@@ -127,58 +119,58 @@ void TfPersonGroups::reload(qint64 locateGroup) {
     updateActions();
 }
 
-qint64 TfPersonGroups::chosen(const QListView* list) const {
+qint64 TfGroupChoice::chosen(const QListView* list) const {
     const QModelIndex current = list->currentIndex();
     return current.isValid() ? current.data(kGroupIdRole).toLongLong() : 0;
 }
 
-void TfPersonGroups::updateActions() {
+void TfGroupChoice::updateActions() {
     select_->setEnabled(chosen(availableList_) != 0);
     unselect_->setEnabled(chosen(selectedList_) != 0);
     edit_->setEnabled(chosen(availableList_) != 0);
     delete_->setEnabled(availableList_->hasFocus() && chosen(availableList_) != 0);
 }
 
-void TfPersonGroups::selectGroup() {
+void TfGroupChoice::selectGroup() {
     if (const qint64 group = chosen(availableList_)) {
-        reported(AddToGroup(personId_, group));
+        reported(store_.select(group));
         reload();
     }
 }
 
-void TfPersonGroups::unselectGroup() {
+void TfGroupChoice::unselectGroup() {
     if (const qint64 group = chosen(selectedList_)) {
-        reported(RemoveFromGroup(personId_, group));
+        reported(store_.unselect(group));
         reload();
     }
 }
 
-void TfPersonGroups::newGroup() {
+void TfGroupChoice::newGroup() {
     QString name;
     if (TfExportSetName::Ask(tr("Group name"), name, this) && !name.trimmed().isEmpty()) {
-        const qint64 group = InsertGroup(name);
+        const qint64 group = store_.insert(name);
         reported(group != 0);
         reload(group);
     }
 }
 
-void TfPersonGroups::editGroup() {
+void TfGroupChoice::editGroup() {
     const qint64 group = chosen(availableList_);
     if (group == 0) {
         return;
     }
     QString name = availableList_->currentIndex().data().toString();
     if (TfExportSetName::Ask(tr("Group name"), name, this) && !name.trimmed().isEmpty()) {
-        reported(RenameGroup(group, name));
+        reported(store_.rename(group, name));
         reload(group);
     }
 }
 
-void TfPersonGroups::deleteGroup() {
+void TfGroupChoice::deleteGroup() {
     const qint64 group = chosen(availableList_);
     if (group != 0 &&
         ConfirmMessage(tr("Are you sure you want to delete this group?"), mlApp, mmWrn)) {
-        reported(DeleteGroup(group));
+        reported(store_.remove(group));
         reload();
     }
 }

@@ -2,22 +2,20 @@
 
 #include <QDialog>
 
+#include "group_choice.h"
+
 class QAction;
 class QListView;
 class QStandardItemModel;
 
-// "Subject groups": the public groups a subject is not in beside the groups it
-// is in. Every change is written at once; OK and Exit only close.
-class TfPersonGroups : public QDialog {
+// A group window: the groups an item (subject or pattern) is not in beside the
+// groups it is in, with commands to move it between them and to create,
+// rename and delete groups. Every change is written at once; OK and Exit only close.
+class TfGroupChoice : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfPersonGroups(QWidget* parent = nullptr);
-
-    // Shows the groups of the subject modally.
-    static void Edit(qint64 personId, QWidget* parent = nullptr);
-
-    void Open(qint64 personId);
+    TfGroupChoice(const QString& formName, const QString& caption, QWidget* parent = nullptr);
 
     QStandardItemModel* AvailableModel() const { return available_; }
     QStandardItemModel* SelectedModel() const { return selected_; }
@@ -29,9 +27,14 @@ public:
     QAction* EditAction() const { return edit_; }
     QAction* DeleteAction() const { return delete_; }
 
+protected:
+    // Shows the groups the store reads.
+    void OpenStore(palvex::GroupChoiceStore store);
+
 private:
     void reload(qint64 locateGroup = 0);
     qint64 chosen(const QListView* list) const;
+    bool reported(bool done);
     void selectGroup();
     void unselectGroup();
     void newGroup();
@@ -39,7 +42,7 @@ private:
     void deleteGroup();
     void updateActions();
 
-    qint64 personId_ = 0;
+    palvex::GroupChoiceStore store_;
     QStandardItemModel* available_;
     QStandardItemModel* selected_;
     QListView* availableList_;
