@@ -157,12 +157,15 @@ TfPatternComposer::TfPatternComposer(QWidget* parent)
     up_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
     down_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
     add_->setToolTip(tr("Select Object"));
+    // A tool button would drop the dots of "..." as an ellipsis.
+    editGroups_->setIconText(QStringLiteral("..."));
+    editGroups_->setToolTip(tr("Pattern groups"));
     remove_->setToolTip(tr("Remove the entry"));
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(buildObjects(), 1);
     middle->addWidget(buildProfiles());
-    middle->addWidget(buildEntries(), 2);
+    middle->addWidget(buildEntries(), 3);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -194,7 +197,7 @@ TfPatternComposer::TfPatternComposer(QWidget* parent)
     connect(editObject_, &QAction::triggered, this, &TfPatternComposer::editObject);
     connect(deleteObject_, &QAction::triggered, this, &TfPatternComposer::deleteObject);
     connect(&composer_, &PatternComposer::changed, this, &TfPatternComposer::updateState);
-    resize(1100, 620);
+    resize(1200, 640);
 }
 
 QWidget* TfPatternComposer::buildPatternFields() {
@@ -313,12 +316,13 @@ QWidget* TfPatternComposer::buildObjects() {
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->setContextMenuPolicy(Qt::ActionsContextMenu);
     tree_->addActions({selectObject_, newObject_, editObject_, deleteObject_});
+    // The buttons show the short texts, the tree's menu the long ones.
+    newObject_->setIconText(tr("New"));
+    editObject_->setIconText(tr("Edit"));
+    deleteObject_->setIconText(tr("Delete"));
     auto* newButton = CommandButton(newObject_, objects);
     auto* editButton = CommandButton(editObject_, objects);
     auto* deleteButton = CommandButton(deleteObject_, objects);
-    newButton->setText(tr("New"));
-    editButton->setText(tr("Edit"));
-    deleteButton->setText(tr("Delete"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(tr("Tissue"), objects));
@@ -393,6 +397,8 @@ void TfPatternComposer::Open(ComposerMode mode, qint64 patternId) {
     showing_ = false;
     reloadTree();
     showPattern();
+    // The stored column layout, or columns fitted to the pattern's entries.
+    RestoreGridLayout(grid_);
     applyMode(true);
     selectRow(0);
     name_->setFocus(Qt::OtherFocusReason);

@@ -197,6 +197,19 @@ bool StorePattern(const PatternRow& pattern, bool insert,
     return transaction.Commit();
 }
 
+qint64 FullestLivePattern() {
+    QSqlQuery query = newQuery();
+    if (!RunBound(query, "fullest pattern",
+                  "select pattern.pattern_id from pattern left join profiil_patternis e "
+                  "on e.pattern = pattern.pattern_id where pattern.kustutatud is null "
+                  "group by pattern.pattern_id "
+                  "order by count(e.profiil_patternis_id) desc, pattern.pattern_id desc") ||
+        !query.next()) {
+        return 0;
+    }
+    return valueAsInt64(query.value(0));
+}
+
 int CountLivePatternsNamed(const QString& name) {
     QSqlQuery query = newQuery();
     if (!RunBound(query, "patterns named",

@@ -69,6 +69,8 @@ std::vector<PatternEntry> LoadPatternEntries(qint64 patternId);
 // Writes the pattern row (inserted when `insert`, else updated by pattern_id)
 // and makes its stored entries exactly `entries`, in one transaction.
 bool StorePattern(const PatternRow& pattern, bool insert, const std::vector<PatternEntry>& entries);
+// The live pattern with the most entries (the newest of equals); 0 when none.
+qint64 FullestLivePattern();
 // Patterns that are not deleted with exactly this name.
 int CountLivePatternsNamed(const QString& name);
 
