@@ -168,6 +168,7 @@ bool PatternComposer::Open(ComposerMode mode, qint64 patternId) {
             entries_ = LoadPatternEntries(patternId);
             stored_ = true;
         } else {
+            mode_ = ComposerMode::New;
             startNew();
         }
         scan_ = pattern_.tapQuantity <= 0 ? ScanMode::Triplescan : ScanMode::Multiscan;
@@ -194,13 +195,9 @@ bool PatternComposer::copyFrom(qint64 sourceId) {
     if (!source) {
         return false;
     }
-    pattern_.name = source->name;
-    pattern_.derived = source->derived;
-    pattern_.description = source->description;
-    pattern_.changeable = source->changeable;
-    pattern_.tapQuantity = source->tapQuantity;
-    pattern_.delayCode = source->delayCode;
-    pattern_.deletedAt = source->deletedAt;
+    const qint64 copyId = pattern_.id;
+    pattern_ = *source;
+    pattern_.id = copyId;
     // A detection that is on in the source takes the current setting's threshold.
     SetDetection(Detection::ExcessiveNoise, source->excessiveNoise != 0);
     SetDetection(Detection::PlasticDeformation, source->plasticDeformation != 0);
@@ -374,23 +371,25 @@ int PatternComposer::MoveEntry(int row, int step) {
     return target;
 }
 
+PatternEntry* PatternComposer::entryAt(int row) {
+    return row >= 0 && row < EntryCount() ? &entries_[static_cast<std::size_t>(row)] : nullptr;
+}
+
 void PatternComposer::SetEntryTapTimeMs(int row, int milliseconds) {
-    if (row < 0 || row >= EntryCount()) {
-        return;
+    if (PatternEntry* entry = entryAt(row)) {
+        entry->tapTime = std::clamp(milliseconds, ranges_.tapTimeMinMs, ranges_.tapTimeMaxMs) *
+                         kTapTimeTenthsPerMs;
+        emit changed();
     }
-    entries_[static_cast<std::size_t>(row)].tapTime =
-        std::clamp(milliseconds, ranges_.tapTimeMinMs, ranges_.tapTimeMaxMs) * kTapTimeTenthsPerMs;
-    emit changed();
 }
 
 void PatternComposer::SetEntryIntervalSeconds(int row, double seconds) {
-    if (row < 0 || row >= EntryCount()) {
-        return;
+    if (PatternEntry* entry = entryAt(row)) {
+        const double kept =
+            std::clamp(seconds, ranges_.intervalMinSeconds, ranges_.intervalMaxSeconds);
+        entry->interval = static_cast<int>(std::llround(kept * kMsPerSecond));
+        emit changed();
     }
-    const double kept = std::clamp(seconds, ranges_.intervalMinSeconds, ranges_.intervalMaxSeconds);
-    entries_[static_cast<std::size_t>(row)].interval =
-        static_cast<int>(std::llround(kept * kMsPerSecond));
-    emit changed();
 }
 
 SaveProblem PatternComposer::Save() {

@@ -147,6 +147,7 @@ private:
     void startNew();
     bool copyFrom(qint64 sourceId);
     bool holdsProfile(qint64 profile) const;
+    PatternEntry* entryAt(int row);
     void renumber();
 
     ComposerMode mode_ = ComposerMode::New;

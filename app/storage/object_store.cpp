@@ -4,7 +4,6 @@
 #include <QSqlQuery>
 
 #include "DbTransaction.h"
-#include "TMyBase.h"
 #include "bound_query.h"
 #include "log_message.h"
 #include "new_id.h"
@@ -12,15 +11,6 @@
 
 namespace palvex {
 namespace {
-
-QSqlQuery newQuery() {
-    return QSqlQuery(PalvexDBConn ? PalvexDBConn->database() : QSqlDatabase());
-}
-
-bool exec(const char* name, const char* sql, const QVariantList& values) {
-    QSqlQuery query = newQuery();
-    return RunBound(query, name, sql, values);
-}
 
 std::vector<NamedKey> readNamedKeys(QSqlQuery& query) {
     std::vector<NamedKey> rows;
@@ -38,7 +28,7 @@ constexpr int kPlaces = 5;
 
 bool insertBaseProfiles(qint64 objectId) {
     LogMessage(QStringLiteral("Creating profiles for just inserted muscle"), mlData);
-    QSqlQuery insert = newQuery();
+    QSqlQuery insert = MainConnectionQuery();
     if (!insert.prepare(QStringLiteral(
             "insert into profiil (profiil_id, lihas, kehapool, seisund, asend, asukoht) "
             "values (?, ?, ?, ?, ?, ?)"))) {
@@ -69,7 +59,7 @@ bool insertBaseProfiles(qint64 objectId) {
 }  // namespace
 
 std::optional<ObjectRow> LoadObject(qint64 id) {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = MainConnectionQuery();
     if (!RunBound(query, "load object",
                   "select lihas_id, nimetus, materjaligrupp, coalesce(lihasgrupp, 0), lemmik, "
                   "esialgne from lihas where lihas_id = ?",
@@ -90,31 +80,33 @@ std::optional<ObjectRow> LoadObject(qint64 id) {
 bool StoreObject(const ObjectRow& object, bool isNew) {
     const QVariant region = object.bodyRegion > 0 ? QVariant(object.bodyRegion) : QVariant();
     if (!isNew) {
-        return exec("update object",
-                    "update lihas set lihasgrupp = ?, nimetus = ?, lemmik = ?, materjaligrupp = ? "
-                    "where lihas_id = ?",
-                    {region, object.name, object.favourite ? 1 : 0, object.tissue, object.id});
+        return ExecBound(
+            "update object",
+            "update lihas set lihasgrupp = ?, nimetus = ?, lemmik = ?, materjaligrupp = ? "
+            "where lihas_id = ?",
+            {region, object.name, object.favourite ? 1 : 0, object.tissue, object.id});
     }
     // The object and its profiles are written together or not at all: an object
     // without its profiles could not be measured.
     DbTransaction transaction;
     return transaction.Active() &&
-           exec("insert object",
-                "insert into lihas (lihas_id, lihasgrupp, nimetus, lemmik, materjaligrupp) "
-                "values (?, ?, ?, ?, ?)",
-                {object.id, region, object.name, object.favourite ? 1 : 0, object.tissue}) &&
+           ExecBound("insert object",
+                     "insert into lihas (lihas_id, lihasgrupp, nimetus, lemmik, materjaligrupp) "
+                     "values (?, ?, ?, ?, ?)",
+                     {object.id, region, object.name, object.favourite ? 1 : 0, object.tissue}) &&
            insertBaseProfiles(object.id) && transaction.Commit();
 }
 
 bool MarkObjectDeleted(qint64 id) {
-    return exec("delete object",
-                "update lihas set kustutatud = strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime') "
-                "where lihas_id = ? and esialgne = 0 and kustutatud is null",
-                {id});
+    return ExecBound(
+        "delete object",
+        "update lihas set kustutatud = strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime') "
+        "where lihas_id = ? and esialgne = 0 and kustutatud is null",
+        {id});
 }
 
 int ObjectUsesInPatterns(qint64 id) {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = MainConnectionQuery();
     if (!RunBound(query, "object uses",
                   "select count(*) from lihas join profiil on profiil.lihas = lihas.lihas_id "
                   "join profiil_patternis on profiil_patternis.profiil = profiil.profiil_id "
@@ -128,7 +120,7 @@ int ObjectUsesInPatterns(qint64 id) {
 }
 
 std::vector<NamedKey> Tissues(bool byName) {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = MainConnectionQuery();
     const char* sql = byName ? "select materjaligrupp_id, nimetus from materjaligrupp "
                                "where materjaligrupp_id > 0 order by nimetus, materjaligrupp_id"
                              : "select materjaligrupp_id, nimetus from materjaligrupp "
@@ -137,7 +129,7 @@ std::vector<NamedKey> Tissues(bool byName) {
 }
 
 std::vector<NamedKey> BodyRegions(qint64 tissue) {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = MainConnectionQuery();
     return RunBound(query, "body regions",
                     "select lihasgrupp_id, nimetus from lihasgrupp "
                     "where lihasgrupp_id > 0 and materjaligrupp = ? order by indeks, lihasgrupp_id",
@@ -147,7 +139,7 @@ std::vector<NamedKey> BodyRegions(qint64 tissue) {
 }
 
 std::vector<ObjectTreeRow> ObjectTree(qint64 tissue, bool favouritesOnly) {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = MainConnectionQuery();
     if (!RunBound(
             query, "objects tree",
             "select lihas_id, coalesce(lihasgrupp, -1) as parent, lemmik, "

@@ -5,7 +5,6 @@
 #include <set>
 
 #include "DbTransaction.h"
-#include "TMyBase.h"
 #include "bound_query.h"
 #include "dbtime.h"
 #include "new_id.h"
@@ -13,15 +12,6 @@
 
 namespace palvex {
 namespace {
-
-QSqlQuery newQuery() {
-    return QSqlQuery(PalvexDBConn ? PalvexDBConn->database() : QSqlDatabase());
-}
-
-bool exec(const char* name, const char* sql, const QVariantList& values) {
-    QSqlQuery query = newQuery();
-    return RunBound(query, name, sql, values);
-}
 
 QVariant timeOrNull(const QDateTime& time) {
     return time.isValid() ? QVariant(formatDbTime(time)) : QVariant();
@@ -41,7 +31,7 @@ std::vector<PatternGroupRow> readGroups(QSqlQuery& query) {
 }
 
 bool storeEntry(const PatternEntry& entry, qint64 patternId) {
-    return exec(
+    return ExecBound(
         "store pattern entry",
         "insert into profiil_patternis (profiil_patternis_id, profiil, pattern, indeks, "
         "graafikuga, taptime, delay, interval, showfrequency, showdecrement, showstiffness, "
@@ -64,7 +54,7 @@ bool deleteDroppedEntries(qint64 patternId, const std::vector<PatternEntry>& ent
     for (const PatternEntry& entry : entries) {
         kept.insert(entry.id);
     }
-    QSqlQuery stored = newQuery();
+    QSqlQuery stored = MainConnectionQuery();
     if (!RunBound(stored, "stored entries",
                   "select profiil_patternis_id from profiil_patternis where pattern = ?",
                   {patternId})) {
@@ -78,8 +68,8 @@ bool deleteDroppedEntries(qint64 patternId, const std::vector<PatternEntry>& ent
         }
     }
     for (const qint64 id : dropped) {
-        if (!exec("delete pattern entry",
-                  "delete from profiil_patternis where profiil_patternis_id = ?", {id})) {
+        if (!ExecBound("delete pattern entry",
+                       "delete from profiil_patternis where profiil_patternis_id = ?", {id})) {
             return false;
         }
     }
@@ -89,7 +79,7 @@ bool deleteDroppedEntries(qint64 patternId, const std::vector<PatternEntry>& ent
 }  // namespace
 
 std::optional<PatternRow> LoadPattern(qint64 id) {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = MainConnectionQuery();
     if (!RunBound(query, "load pattern",
                   "select pattern_id, nimetus, tuletatud, kirjeldus, saab_muuta, kordsus, viide, "
                   "kustutatud, wrnexcessivenoise, wrnplasticdef, wrnprobejump, "
@@ -116,7 +106,7 @@ std::optional<PatternRow> LoadPattern(qint64 id) {
 }
 
 std::vector<PatternEntry> LoadPatternEntries(qint64 patternId) {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = MainConnectionQuery();
     if (!RunBound(query, "pattern entries",
                   "select e.profiil_patternis_id, e.profiil, e.indeks, e.graafikuga, e.taptime, "
                   "e.delay, e.interval, e.showfrequency, e.showdecrement, e.showstiffness, "
@@ -176,16 +166,18 @@ bool StorePattern(const PatternRow& pattern, bool insert,
     }
     // The row is found by its key: two patterns may share their creation second.
     const bool rowStored =
-        insert ? exec("insert pattern",
-                      "insert into pattern (nimetus, tuletatud, kirjeldus, kordsus, viide, "
-                      "kustutatud, wrnexcessivenoise, wrnplasticdef, wrnprobejump, pattern_id) "
-                      "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                      QVariantList(values) << pattern.id)
-               : exec("update pattern",
-                      "update pattern set nimetus = ?, tuletatud = ?, kirjeldus = ?, kordsus = ?, "
-                      "viide = ?, kustutatud = ?, wrnexcessivenoise = ?, wrnplasticdef = ?, "
-                      "wrnprobejump = ?, saab_muuta = ? where pattern_id = ?",
-                      QVariantList(values) << (pattern.changeable ? 1 : 0) << pattern.id);
+        insert
+            ? ExecBound("insert pattern",
+                        "insert into pattern (nimetus, tuletatud, kirjeldus, kordsus, viide, "
+                        "kustutatud, wrnexcessivenoise, wrnplasticdef, wrnprobejump, pattern_id) "
+                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        QVariantList(values) << pattern.id)
+            : ExecBound(
+                  "update pattern",
+                  "update pattern set nimetus = ?, tuletatud = ?, kirjeldus = ?, kordsus = ?, "
+                  "viide = ?, kustutatud = ?, wrnexcessivenoise = ?, wrnplasticdef = ?, "
+                  "wrnprobejump = ?, saab_muuta = ? where pattern_id = ?",
+                  QVariantList(values) << (pattern.changeable ? 1 : 0) << pattern.id);
     if (!rowStored || !deleteDroppedEntries(pattern.id, entries)) {
         return false;
     }
@@ -198,7 +190,7 @@ bool StorePattern(const PatternRow& pattern, bool insert,
 }
 
 qint64 FullestLivePattern() {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = MainConnectionQuery();
     if (!RunBound(query, "fullest pattern",
                   "select pattern.pattern_id from pattern left join profiil_patternis e "
                   "on e.pattern = pattern.pattern_id where pattern.kustutatud is null "
@@ -211,7 +203,7 @@ qint64 FullestLivePattern() {
 }
 
 int CountLivePatternsNamed(const QString& name) {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = MainConnectionQuery();
     if (!RunBound(query, "patterns named",
                   "select count(*) from pattern where kustutatud is null and nimetus = ?",
                   {name}) ||
@@ -222,7 +214,7 @@ int CountLivePatternsNamed(const QString& name) {
 }
 
 qint64 FindBaseProfile(qint64 objectId, int side, int state, int posture, int place) {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = MainConnectionQuery();
     if (!RunBound(query, "find base profile",
                   "select profiil_id from profiil where lihas = ? and kehapool = ? and "
                   "seisund = ? and asend = ? and asukoht = ? order by profiil_id",
@@ -235,16 +227,16 @@ qint64 FindBaseProfile(qint64 objectId, int side, int state, int posture, int pl
 
 qint64 InsertBaseProfile(qint64 objectId, int side, int state, int posture, int place) {
     const qint64 id = NewId();
-    return exec("insert base profile",
-                "insert into profiil (profiil_id, lihas, kehapool, seisund, asend, asukoht) "
-                "values (?, ?, ?, ?, ?, ?)",
-                {id, objectId, side, state, posture, place})
+    return ExecBound("insert base profile",
+                     "insert into profiil (profiil_id, lihas, kehapool, seisund, asend, asukoht) "
+                     "values (?, ?, ?, ?, ?, ?)",
+                     {id, objectId, side, state, posture, place})
                ? id
                : 0;
 }
 
 std::vector<PatternGroupRow> GroupsOfPattern(qint64 patternId) {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = MainConnectionQuery();
     return RunBound(query, "groups of pattern",
                     "select m.pattern_grupis_id, g.patternidegrupp_id, g.nimetus "
                     "from pattern_grupis m join patternidegrupp g "
@@ -256,7 +248,7 @@ std::vector<PatternGroupRow> GroupsOfPattern(qint64 patternId) {
 }
 
 std::vector<PatternGroupRow> GroupsAvailableToPattern(qint64 patternId) {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = MainConnectionQuery();
     return RunBound(query, "groups available to pattern",
                     "select g.patternidegrupp_id, g.patternidegrupp_id, g.nimetus "
                     "from patternidegrupp g where not exists (select 1 from pattern_grupis m "
@@ -268,39 +260,39 @@ std::vector<PatternGroupRow> GroupsAvailableToPattern(qint64 patternId) {
 }
 
 bool AddPatternToGroup(qint64 patternId, qint64 groupId) {
-    return exec("add pattern to group",
-                "insert into pattern_grupis (pattern_grupis_id, patternidegrupp, pattern) "
-                "values (?, ?, ?)",
-                {NewId(), groupId, patternId});
+    return ExecBound("add pattern to group",
+                     "insert into pattern_grupis (pattern_grupis_id, patternidegrupp, pattern) "
+                     "values (?, ?, ?)",
+                     {NewId(), groupId, patternId});
 }
 
 bool RemovePatternGroupMembership(qint64 membershipId) {
-    return exec("remove pattern from group",
-                "delete from pattern_grupis where pattern_grupis_id = ?", {membershipId});
+    return ExecBound("remove pattern from group",
+                     "delete from pattern_grupis where pattern_grupis_id = ?", {membershipId});
 }
 
 qint64 InsertPatternGroup(const QString& name) {
     const qint64 id = NewId();
-    return exec("insert pattern group",
-                "insert into patternidegrupp (patternidegrupp_id, nimetus) values (?, ?)",
-                {id, name})
+    return ExecBound("insert pattern group",
+                     "insert into patternidegrupp (patternidegrupp_id, nimetus) values (?, ?)",
+                     {id, name})
                ? id
                : 0;
 }
 
 bool RenamePatternGroup(qint64 groupId, const QString& name) {
-    return exec("rename pattern group",
-                "update patternidegrupp set nimetus = ? where patternidegrupp_id = ?",
-                {name, groupId});
+    return ExecBound("rename pattern group",
+                     "update patternidegrupp set nimetus = ? where patternidegrupp_id = ?",
+                     {name, groupId});
 }
 
 bool DeletePatternGroup(qint64 groupId) {
     DbTransaction transaction;
     return transaction.Active() &&
-           exec("delete pattern group memberships",
-                "delete from pattern_grupis where patternidegrupp = ?", {groupId}) &&
-           exec("delete pattern group", "delete from patternidegrupp where patternidegrupp_id = ?",
-                {groupId}) &&
+           ExecBound("delete pattern group memberships",
+                     "delete from pattern_grupis where patternidegrupp = ?", {groupId}) &&
+           ExecBound("delete pattern group",
+                     "delete from patternidegrupp where patternidegrupp_id = ?", {groupId}) &&
            transaction.Commit();
 }
 
