@@ -90,7 +90,7 @@ const std::vector<DefaultSettingRow>& DefaultSettings() {
         {"uitweaks", "CustomerWarning", ""},
 
         {"meter", "BluetoothOrUSB", "USB"},
-        {"meter", "TapTime", "15"},
+        {"meter", "TapTime", "150"},
         {"meter", "Delay", "700"},
         {"meter", "Interval", "800"},
         {"meter", "ShowFrequency", "1"},

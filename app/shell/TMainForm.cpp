@@ -40,6 +40,7 @@
 #include "device_port.h"
 #include "graph_windows.h"
 #include "log_message.h"
+#include "pattern_windows.h"
 #include "report_windows.h"
 #include "ribbon_group.h"
 #include "settings.h"
@@ -124,6 +125,10 @@ void TMainForm::createRibbon() {
     auto* newPerson = addCommand(QStyle::SP_FileDialogNewFolder, tr("New Person"), "acnNewPerson",
                                  {}, tr("New Person (Ctrl+N)"));
     connect(newPerson, &QAction::triggered, this, [this] { TfPerson::CreateNew(this); });
+    // As for New Person, the key is only named: Ctrl+P prints in the report and graph windows.
+    auto* newPattern = addCommand(QStyle::SP_FileDialogNewFolder, tr("New Pattern"),
+                                  "acnNewPattern", {}, tr("New Pattern (Ctrl+P)"));
+    connect(newPattern, &QAction::triggered, this, [this] { ComposePattern(0, this); });
     auto* selectDatabase = addCommand(QStyle::SP_DriveHDIcon, tr("Select Database"),
                                       "acnSelectDatabase", QKeySequence(Qt::CTRL | Qt::Key_B));
     connect(selectDatabase, &QAction::triggered, this, &TMainForm::selectDatabase);
@@ -148,7 +153,7 @@ void TMainForm::createRibbon() {
     ribbon->addWidget(new RibbonGroup(tr("Upload & Download"), {download}, ribbon));
     ribbon->addWidget(
         new RibbonGroup(tr("Measurement result"), {results, exportExcel, exportCsv}, ribbon));
-    ribbon->addWidget(new RibbonGroup(tr("Data"), {newPerson}, ribbon));
+    ribbon->addWidget(new RibbonGroup(tr("Data"), {newPattern, newPerson}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Databases"), {selectDatabase}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("User Manual & About"), {userManual}, ribbon));
 }

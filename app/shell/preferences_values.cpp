@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tap_time.h"
+
 namespace palvex {
 namespace {
 
@@ -19,11 +21,11 @@ SpinRange SecondsRange(bool expert) {
 }
 
 double TapTimeShown(const QString& stored) {
-    return stored.trimmed().toDouble() / 10;
+    return static_cast<double>(TapTimeTenths(stored)) / kTapTimeTenthsPerMs;
 }
 
 QString TapTimeStored(double milliseconds) {
-    return QString::number(static_cast<qint64>(std::trunc(milliseconds)) * 10);
+    return QString::number(static_cast<qint64>(std::trunc(milliseconds)) * kTapTimeTenthsPerMs);
 }
 
 double SecondsShown(const QString& stored) {

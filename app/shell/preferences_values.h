@@ -17,7 +17,8 @@ struct SpinRange {
 SpinRange TapTimeRange(bool expert);
 SpinRange SecondsRange(bool expert);
 
-// meter.TapTime holds tenths of a millisecond; the page shows milliseconds.
+// meter.TapTime holds tenths of a millisecond (an old whole-millisecond value
+// below 5 ms reads as milliseconds); the page shows whole milliseconds.
 double TapTimeShown(const QString& stored);
 QString TapTimeStored(double milliseconds);
 // meter.Delay and meter.Interval hold milliseconds (500 when not a number); the

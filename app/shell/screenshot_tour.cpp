@@ -1,7 +1,9 @@
 #include "screenshot_tour.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -26,7 +28,10 @@
 #include "TfExportData.h"
 #include "TfExportSetName.h"
 #include "TfMergePersons.h"
+#include "TfMuscle.h"
 #include "TfParameterGraph.h"
+#include "TfPatternComposer.h"
+#include "TfPatternGroups.h"
 #include "TfPerson.h"
 #include "TfPersonGroups.h"
 #include "TfProgress.h"
@@ -38,6 +43,7 @@
 #include "graph_windows.h"
 #include "log_message.h"
 #include "number_format.h"
+#include "pattern_store.h"
 #include "person_store.h"
 #include "report_windows.h"
 
@@ -179,6 +185,21 @@ QWidget* accelerationGraph(TMainForm& form) {
     return OpenAccelerationGraph(form.MdiArea(), request);
 }
 
+// The demo device's fullest pattern, in advanced mode so that its tap settings show.
+QWidget* patternComposer(TMainForm& form) {
+    const qint64 pattern = FullestLivePattern();
+    if (pattern == 0) {
+        return nullptr;
+    }
+    auto* composer = shown(new TfPatternComposer(&form));
+    composer->Open(ComposerMode::Edit, pattern);
+    composer->AdvancedButton()->click();
+    if (!composer->Composer().Entries().empty()) {
+        composer->LocateInTree(composer->Composer().Entries().front().objectId);
+    }
+    return composer;
+}
+
 // Runs the download window's download to its end, as a user pressing "Download" would.
 void downloadFromDevice(TMainForm& form) {
     TFMyometerProperties* window = form.DownloadWindow();
@@ -265,6 +286,21 @@ std::vector<TourStop> tourStops() {
              name->setWindowTitle(QObject::tr("Group name"));
              name->SetName(QStringLiteral("Athletes"));
              return name;
+         }},
+        {QStringLiteral("fPatternComposer"), patternComposer},
+        {QStringLiteral("fMuscle"),
+         [](TMainForm& form) -> QWidget* {
+             auto* dialog = shown(new TfMuscle(&form));
+             dialog->Open(0);
+             dialog->NameEdit()->setText(QStringLiteral("Gastrocnemius Lat"));
+             dialog->RegionBox()->setCurrentIndex(dialog->RegionBox()->count() - 1);
+             return dialog;
+         }},
+        {QStringLiteral("fPatternGroups"),
+         [](TMainForm& form) -> QWidget* {
+             auto* groups = shown(new TfPatternGroups(&form));
+             groups->Open(FullestLivePattern());
+             return groups;
          }},
         {QStringLiteral("ReportPreviewSymmetry"),
          [](TMainForm& form) { return reportPreview(form, TReportType::Symmetry); }},

@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 
+#include "TMyBase.h"
 #include "log_message.h"
 
 namespace palvex {
@@ -17,6 +18,15 @@ bool RunBound(QSqlQuery& query, const char* name, const char* sql, const QVarian
     }
     LogMessage(QString::fromUtf8(name) + QStringLiteral(": ") + query.lastError().text(), mlDebug);
     return false;
+}
+
+QSqlQuery MainConnectionQuery() {
+    return QSqlQuery(PalvexDBConn ? PalvexDBConn->database() : QSqlDatabase());
+}
+
+bool ExecBound(const char* name, const char* sql, const QVariantList& values) {
+    QSqlQuery query = MainConnectionQuery();
+    return RunBound(query, name, sql, values);
 }
 
 }  // namespace palvex

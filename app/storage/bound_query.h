@@ -9,4 +9,9 @@ namespace palvex {
 // a failure is logged under `name` with the driver's text.
 bool RunBound(QSqlQuery& query, const char* name, const char* sql, const QVariantList& values = {});
 
+// A query on the program's connection (PalvexDBConn; none when it is not set).
+QSqlQuery MainConnectionQuery();
+// Runs one statement with its values bound on the program's connection.
+bool ExecBound(const char* name, const char* sql, const QVariantList& values = {});
+
 }  // namespace palvex

@@ -1,107 +1,23 @@
 #include "TfPersonGroups.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QListView>
-#include <QStandardItemModel>
-#include <QToolButton>
-#include <QVBoxLayout>
-
-#include "TfExportSetName.h"
-#include "log_message.h"
 #include "person_store.h"
-#include "window_parts.h"
 
 using namespace palvex;
 
 namespace {
 
-constexpr int kGroupIdRole = Qt::UserRole + 1;
-
-void fill(QStandardItemModel* model, const std::vector<PersonGroup>& groups) {
-    model->clear();
+std::vector<GroupChoiceItem> items(const std::vector<PersonGroup>& groups) {
+    std::vector<GroupChoiceItem> rows;
     for (const PersonGroup& group : groups) {
-        auto* item = new QStandardItem(group.name);
-        item->setData(group.id, kGroupIdRole);
-        item->setEditable(false);
-        model->appendRow(item);
+        rows.push_back({group.id, group.name});
     }
-}
-
-QListView* groupList(QStandardItemModel* model, const char* name, QWidget* parent) {
-    auto* list = new QListView(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setModel(model);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    return list;
-}
-
-// The store logs the database's error; the user learns that the change failed.
-bool reported(bool done) {
-    if (!done) {
-        LogMessage(QObject::tr("The subject groups could not be changed (see the data log)."),
-                   mlData, mmErr);
-    }
-    return done;
+    return rows;
 }
 
 }  // namespace
 
 TfPersonGroups::TfPersonGroups(QWidget* parent)
-    : QDialog(parent),
-      available_(new QStandardItemModel(this)),
-      selected_(new QStandardItemModel(this)),
-      availableList_(groupList(available_, "AvailableGroups", this)),
-      selectedList_(groupList(selected_, "SelectedGroups", this)),
-      select_(NamedAction(this, QStringLiteral(">"), "acnSelectGroup")),
-      unselect_(NamedAction(this, QStringLiteral("<"), "acnUnselectGroup")),
-      new_(NamedAction(this, tr("New"), "acnNewGroup")),
-      edit_(NamedAction(this, tr("Edit group"), "acnEditGroup")),
-      delete_(NamedAction(this, tr("Delete"), "acnDeleteGroup")) {
-    setObjectName(QStringLiteral("fPersonGroups"));
-    setWindowTitle(tr("Subject groups"));
-    select_->setToolTip(tr("Select group"));
-    unselect_->setToolTip(tr("Unselect group"));
-    new_->setShortcut(QKeySequence::New);
-    delete_->setShortcut(QKeySequence::Delete);
-    delete_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-
-    QBoxLayout* lists = ChoiceLists(this, tr(" Available groups"), availableList_,
-                                    tr(" Selected groups"), selectedList_, select_, unselect_);
-
-    auto* ok = NamedAction(this, tr("OK"), "acnOk");
-    auto* exit = NamedAction(this, tr("Exit"), "acnExit");
-    connect(ok, &QAction::triggered, this, &QDialog::accept);
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    for (QAction* action : {new_, edit_, delete_}) {
-        buttons->addWidget(CommandButton(action, this));
-    }
-    buttons->addStretch();
-    buttons->addWidget(CommandButton(ok, this));
-    buttons->addWidget(CommandButton(exit, this));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(lists, 1);
-    layout->addLayout(buttons);
-    addAction(delete_);
-
-    connect(select_, &QAction::triggered, this, &TfPersonGroups::selectGroup);
-    connect(unselect_, &QAction::triggered, this, &TfPersonGroups::unselectGroup);
-    connect(new_, &QAction::triggered, this, &TfPersonGroups::newGroup);
-    connect(edit_, &QAction::triggered, this, &TfPersonGroups::editGroup);
-    connect(delete_, &QAction::triggered, this, &TfPersonGroups::deleteGroup);
-    connect(availableList_, &QListView::doubleClicked, this, &TfPersonGroups::selectGroup);
-    connect(selectedList_, &QListView::doubleClicked, this, &TfPersonGroups::unselectGroup);
-    for (QListView* list : {availableList_, selectedList_}) {
-        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                &TfPersonGroups::updateActions);
-    }
-    connect(qApp, &QApplication::focusChanged, this, &TfPersonGroups::updateActions);
-    resize(520, 360);
-}
+    : TfGroupChoice(QStringLiteral("fPersonGroups"), tr("Subject groups"), parent) {}
 
 void TfPersonGroups::Edit(qint64 personId, QWidget* parent) {
     TfPersonGroups window(parent);
@@ -110,75 +26,14 @@ void TfPersonGroups::Edit(qint64 personId, QWidget* parent) {
 }
 
 void TfPersonGroups::Open(qint64 personId) {
-    personId_ = personId;
-    reload();
-}
-
-void TfPersonGroups::reload(qint64 locateGroup) {
-    fill(available_, GroupsAvailableTo(personId_));
-    fill(selected_, GroupsOfPerson(personId_));
-    if (locateGroup != 0) {
-        for (int row = 0; row < available_->rowCount(); ++row) {
-            if (available_->item(row)->data(kGroupIdRole).toLongLong() == locateGroup) {
-                availableList_->setCurrentIndex(available_->index(row, 0));
-            }
-        }
-    }
-    updateActions();
-}
-
-qint64 TfPersonGroups::chosen(const QListView* list) const {
-    const QModelIndex current = list->currentIndex();
-    return current.isValid() ? current.data(kGroupIdRole).toLongLong() : 0;
-}
-
-void TfPersonGroups::updateActions() {
-    select_->setEnabled(chosen(availableList_) != 0);
-    unselect_->setEnabled(chosen(selectedList_) != 0);
-    edit_->setEnabled(chosen(availableList_) != 0);
-    delete_->setEnabled(availableList_->hasFocus() && chosen(availableList_) != 0);
-}
-
-void TfPersonGroups::selectGroup() {
-    if (const qint64 group = chosen(availableList_)) {
-        reported(AddToGroup(personId_, group));
-        reload();
-    }
-}
-
-void TfPersonGroups::unselectGroup() {
-    if (const qint64 group = chosen(selectedList_)) {
-        reported(RemoveFromGroup(personId_, group));
-        reload();
-    }
-}
-
-void TfPersonGroups::newGroup() {
-    QString name;
-    if (TfExportSetName::Ask(tr("Group name"), name, this) && !name.trimmed().isEmpty()) {
-        const qint64 group = InsertGroup(name);
-        reported(group != 0);
-        reload(group);
-    }
-}
-
-void TfPersonGroups::editGroup() {
-    const qint64 group = chosen(availableList_);
-    if (group == 0) {
-        return;
-    }
-    QString name = availableList_->currentIndex().data().toString();
-    if (TfExportSetName::Ask(tr("Group name"), name, this) && !name.trimmed().isEmpty()) {
-        reported(RenameGroup(group, name));
-        reload(group);
-    }
-}
-
-void TfPersonGroups::deleteGroup() {
-    const qint64 group = chosen(availableList_);
-    if (group != 0 &&
-        ConfirmMessage(tr("Are you sure you want to delete this group?"), mlApp, mmWrn)) {
-        reported(DeleteGroup(group));
-        reload();
-    }
+    GroupChoiceStore store;
+    store.available = [personId] { return items(GroupsAvailableTo(personId)); };
+    store.selected = [personId] { return items(GroupsOfPerson(personId)); };
+    store.select = [personId](qint64 group) { return AddToGroup(personId, group); };
+    store.unselect = [personId](qint64 group) { return RemoveFromGroup(personId, group); };
+    store.insert = [](const QString& name) { return InsertGroup(name); };
+    store.rename = [](qint64 group, const QString& name) { return RenameGroup(group, name); };
+    store.remove = [](qint64 group) { return DeleteGroup(group); };
+    store.failureText = tr("The subject groups could not be changed (see the data log).");
+    OpenStore(std::move(store));
 }

@@ -271,8 +271,6 @@ void TfPreferencesPage::LoadDefaults() {
     for (const Binding& binding : bindings_) {
         binding.show(DefaultSettingOf(binding.key));
     }
-    // The tap time default goes into the field as it stands.
-    tapTime_->setValue(DefaultSettingOf(keys::meter::TapTime).toDouble());
 }
 
 QString TfPreferencesPage::LogoPath() {

@@ -20,6 +20,9 @@ namespace {
 
 TEST(PreferencesValues, ConvertBetweenStoredAndShown) {
     EXPECT_DOUBLE_EQ(TapTimeShown(QStringLiteral("150")), 15);
+    EXPECT_DOUBLE_EQ(TapTimeShown(QStringLiteral("15")), 15) << "old whole milliseconds";
+    EXPECT_DOUBLE_EQ(TapTimeShown(QStringLiteral("50")), 5) << "the shortest tap, in tenths";
+    EXPECT_DOUBLE_EQ(TapTimeShown(QStringLiteral("")), 15) << "the default when no number";
     EXPECT_EQ(TapTimeStored(12.9), QStringLiteral("120")) << "whole milliseconds";
     EXPECT_DOUBLE_EQ(SecondsShown(QStringLiteral("700")), 0.7);
     EXPECT_DOUBLE_EQ(SecondsShown(QStringLiteral("soon")), 0.5) << "500 when not a number";
@@ -73,7 +76,8 @@ TEST(PreferencesPage, ShowsTheMeasurementDefaultsWithinTheModesRanges) {
     } cases[] = {
         {"within the normal ranges", "0", "100", "800", 10, 0.8},
         {"normal mode clamps to 7..15 ms and 0.7..1 s", "0", "400", "5000", 15, 1},
-        {"normal mode raises small values", "0", "20", "100", 7, 0.7},
+        {"normal mode raises small values", "0", "60", "100", 7, 0.7},
+        {"an old whole-millisecond value is not read as tenths", "0", "15", "700", 15, 0.7},
         {"expert mode keeps large values", "1", "400", "5000", 40, 5},
         {"expert mode allows 5 ms and 0.1 s", "1", "50", "100", 5, 0.1},
     };
@@ -102,6 +106,21 @@ TEST(PreferencesPage, ApplyStoresTheShownValuesBack) {
     page.Apply();
     EXPECT_EQ(ReadSetting(QStringLiteral("meter.TapTime")), QStringLiteral("130"));
     EXPECT_EQ(ReadSetting(QStringLiteral("meter.Interval")), QStringLiteral("900"));
+}
+
+TEST(PreferencesPage, DefaultTapTimeShowsFifteenMillisecondsAndStoresTenths) {
+    for (const char* expert : {"0", "1"}) {
+        SCOPED_TRACE(expert);
+        WriteSetting(QStringLiteral("uitweaks.DiagnosticsMode"), QString::fromUtf8(expert));
+        WriteSetting(QStringLiteral("meter.TapTime"), QStringLiteral("100"));
+        TfPreferencesPage page;
+        page.LoadDefaults();
+        EXPECT_DOUBLE_EQ(page.findChild<QDoubleSpinBox*>(QStringLiteral("meter.TapTime"))->value(),
+                         15);
+        page.Apply();
+        EXPECT_EQ(ReadSetting(QStringLiteral("meter.TapTime")), QStringLiteral("150"));
+    }
+    WriteSetting(QStringLiteral("uitweaks.DiagnosticsMode"), QStringLiteral("0"));
 }
 
 TEST(PreferencesPage, ALogoTooTallIsRefusedAndTheOldOneKept) {
