@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 
 #include "log_message.h"
+#include "tap_time.h"
 #include "variant_values.h"
 
 namespace palvex {
@@ -457,8 +458,7 @@ std::vector<ResultRow> LoadResultRows(const QSqlDatabase& db, const ResultsFilte
         const QVariant dominant = next();
         row.dominantSide = valueIsNull(dominant) ? QString() : words.side(valueAsInt64(dominant));
         row.deviceSerial = valueAsString(next());
-        // The entry keeps its tap time in tenths of a millisecond; whole ms are shown.
-        row.tapTimeMs = nextInt() / 10;
+        row.tapTimeMs = TapTimeShownMs(nextInt());
         row.delaySeconds = nextFloat() / 1000;
         row.intervalSeconds = nextFloat() / 1000;
         row.sideWord = words.side(row.side);

@@ -30,7 +30,7 @@ insert into profiil_patternis
     (profiil_patternis_id, profiil, pattern, indeks, graafikuga, taptime, delay, interval) values
     (1400, 571, 1300, 0, 1, 150, 700, 800),
     (1401, 601, 1300, 1, 0, 150, 700, 800),
-    (1402, 3451, 1301, 0, 0, 205, 500, 1500);
+    (1402, 3451, 1301, 0, 0, 200, 500, 1500);
 insert into myomeeter (myomeeter_id, regnr) values (1550, 'SN0042');
 insert into protokoll (protokoll_id, nimetus, myomeeter, koht, yles, operaator) values
     (1500, 'Week 1', 1550, 'Lab A', '2026-03-01 08:00:00', 'Olga'),
