@@ -41,6 +41,7 @@ TAboutBox::TAboutBox(UpdateCenter& updates, QWidget* parent)
     const QUrl site(ReadSetting(keys::update::WebSiteUrl).trimmed());
     webSite_->setText(site.host().isEmpty() ? tr("Web site") : site.host());
     webSite_->setFlat(true);
+    webSite_->setStyleSheet(QStringLiteral("color: palette(link); text-decoration: underline;"));
     webSite_->setCursor(Qt::PointingHandCursor);
     connect(webSite_, &QPushButton::clicked, this, [this] {
         setBusy(true);
