@@ -357,14 +357,18 @@ void UpdateCenter::DeviceRemoved() {
     if (firmware && downloads_.Running()) {
         downloads_.Cancel();
     } else if (firmware && stage_ == Stage::Downloaded) {
-        WriteSetting(keys::UpgradeInfo, QString());
-        WriteSetting(keys::DownloadedSetupVersion, QString());
-        downloadedPath_.clear();
-        stage_ = Stage::Idle;
-        buttonPanel_->hide();
-        downloadPanel_->hide();
+        forgetDownloaded();
     }
     StartNoticeTimer();
+}
+
+void UpdateCenter::forgetDownloaded() {
+    WriteSetting(keys::UpgradeInfo, QString());
+    WriteSetting(keys::DownloadedSetupVersion, QString());
+    downloadedPath_.clear();
+    stage_ = Stage::Idle;
+    buttonPanel_->hide();
+    downloadPanel_->hide();
 }
 
 void UpdateCenter::startUpdate() {
@@ -389,6 +393,13 @@ void UpdateCenter::startUpdate() {
         }
         auto* window = new TfFwUpload(device_, obtain_, mainWindow_);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        // A written image is done with; one that failed stays for another try.
+        connect(&window->Update(), &FirmwareUpdate::finished, this, [this](bool written) {
+            if (written) {
+                QFile::remove(downloadedPath_);
+                forgetDownloaded();
+            }
+        });
         window->show();
         return;
     }

@@ -102,6 +102,8 @@ private:
     void startUpdate();
     void onDownloadEnded(const FtpOutcome& outcome);
     void onNotice();
+    // No downloaded update any more: settings emptied, panels hidden.
+    void forgetDownloaded();
     static bool startSystemPackage(const QString& path);
 
     DeviceConnection& device_;

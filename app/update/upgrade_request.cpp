@@ -3,6 +3,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <utility>
+
 namespace palvex {
 namespace {
 
@@ -10,6 +12,20 @@ constexpr char kEnvelopeNs[] = "http://schemas.xmlsoap.org/soap/envelope/";
 constexpr char kEncodingNs[] = "http://schemas.xmlsoap.org/soap/encoding/";
 constexpr char kSchemaNs[] = "http://www.w3.org/2001/XMLSchema";
 constexpr char kInstanceNs[] = "http://www.w3.org/2001/XMLSchema-instance";
+
+// The reply's elements and where each goes; others are passed over.
+const std::pair<const char*, QString UpgradeReply::*> kReplyFields[] = {
+    {"Message", &UpgradeReply::message},
+    {"Version", &UpgradeReply::version},
+    {"URL", &UpgradeReply::url},
+    {"UpgradeInfo", &UpgradeReply::upgradeInfo},
+    {"FWVersion", &UpgradeReply::fwVersion},
+    {"FWFile", &UpgradeReply::fwFile},
+    {"FWUpgradeInfo", &UpgradeReply::fwUpgradeInfo},
+    {"Server", &UpgradeReply::server},
+    {"UserName", &UpgradeReply::userName},
+    {"Key", &UpgradeReply::key},
+};
 
 void writeText(QXmlStreamWriter& xml, const char* name, const QString& value) {
     xml.writeStartElement(QString::fromLatin1(name));
@@ -88,7 +104,8 @@ std::optional<UpgradeReply> ParseUpgradeReply(const QByteArray& body, QString* e
             continue;
         }
         ++depth;
-        const QStringView name = xml.name();
+        // A copy: reading the element's text moves the reader past the name.
+        const QString name = xml.name().toString();
         if (xml.namespaceUri() == envelope && name == QLatin1String("Fault")) {
             faultText = QStringLiteral("SOAP fault");
         } else if (!faultText.isEmpty() && name == QLatin1String("faultstring")) {
@@ -102,26 +119,10 @@ std::optional<UpgradeReply> ParseUpgradeReply(const QByteArray& body, QString* e
         } else if (resultDepth >= 0 && depth == resultDepth + 1) {
             const QString value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             --depth;
-            if (name == QLatin1String("Message")) {
-                reply.message = value;
-            } else if (name == QLatin1String("Version")) {
-                reply.version = value;
-            } else if (name == QLatin1String("URL")) {
-                reply.url = value;
-            } else if (name == QLatin1String("UpgradeInfo")) {
-                reply.upgradeInfo = value;
-            } else if (name == QLatin1String("FWVersion")) {
-                reply.fwVersion = value;
-            } else if (name == QLatin1String("FWFile")) {
-                reply.fwFile = value;
-            } else if (name == QLatin1String("FWUpgradeInfo")) {
-                reply.fwUpgradeInfo = value;
-            } else if (name == QLatin1String("Server")) {
-                reply.server = value;
-            } else if (name == QLatin1String("UserName")) {
-                reply.userName = value;
-            } else if (name == QLatin1String("Key")) {
-                reply.key = value;
+            for (const auto& [field, member] : kReplyFields) {
+                if (name == QLatin1String(field)) {
+                    reply.*member = value;
+                }
             }
         }
     }
