@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "DeviceMaintenance.h"
 #include "FakeDeviceTest.h"
 #include "FakePortEnumerator.h"
 #include "TAboutBox.h"
 #include "TMainForm.h"
+#include "TfProgress.h"
 #include "TfUpgradeInfo.h"
 #include "UpdateCenter.h"
 #include "update_servers.h"
@@ -54,6 +56,21 @@ protected:
         stub_.emplace(QStringLiteral("update_stub.py"), test::StubReply(file.fileName()));
         WriteSetting(keys::update::ServiceUrl, QStringLiteral("http://%1/").arg(stub_->Address()));
     }
+    // A file of the FTP server's folder with bytes that differ from place to place.
+    QByteArray serveFile(const QString& name, int size) {
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < size; ++i) {
+            bytes[i] = static_cast<char>(i * 7 % 251);
+        }
+        QFile file(served_.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return bytes;
+    }
+    static QByteArray read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     // Clicks "Check for Updates" and waits for its end.
     void checkFromAbout(UpdateCenter& updates) {
         TAboutBox about(updates, &window_);
@@ -65,6 +82,7 @@ protected:
     }
 
     QWidget window_;
+    QTemporaryDir served_;
     std::optional<test::PythonServer> stub_;
 };
 
@@ -119,17 +137,8 @@ TEST_F(UpdateWindows, ServiceDownIsSilentAtStartAndToldInAbout) {
 }
 
 TEST_F(UpdateWindows, DownloadsThenStartsThePackageBeforeClosing) {
-    QTemporaryDir served;
-    QByteArray package(200 * 1024, '\0');
-    for (int i = 0; i < package.size(); ++i) {
-        package[i] = static_cast<char>(i * 7 % 251);
-    }
-    {
-        QFile file(served.filePath(QStringLiteral("PalvexSetup.exe")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(package);
-    }
-    test::PythonServer ftp(QStringLiteral("ftp_server.py"), {served.path()});
+    const QByteArray package = serveFile(QStringLiteral("PalvexSetup.exe"), 200 * 1024);
+    test::PythonServer ftp(QStringLiteral("ftp_server.py"), {served_.path()});
     serve(QStringLiteral("99.0.0.1"), QStringLiteral("1.2.3"), ftp.Address());
     // A part file of another version is never resumed into, and goes.
     QDir().mkpath(UpdateCenter::DownloadFolder());
@@ -158,9 +167,7 @@ TEST_F(UpdateWindows, DownloadsThenStartsThePackageBeforeClosing) {
     ASSERT_TRUE(ended.at(0).at(0).toBool()) << updates.Downloads().Download().Cancelled();
     const QString downloaded =
         QDir(UpdateCenter::DownloadFolder()).filePath(QStringLiteral("PalvexSetup-99.0.0.1.exe"));
-    QFile file(downloaded);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), package);
+    EXPECT_EQ(read(downloaded), package);
     EXPECT_FALSE(QFile::exists(leftover));
     EXPECT_EQ(ReadSetting(keys::DownloadedSetupVersion), QStringLiteral("99.0.0.1"));
     EXPECT_EQ(ReadSetting(keys::DownloadedSWorFW), QStringLiteral("SW"));
@@ -182,6 +189,38 @@ TEST_F(UpdateWindows, DownloadsThenStartsThePackageBeforeClosing) {
     EXPECT_EQ(started.size(), 2);
     EXPECT_FALSE(window_.isVisible());
     EXPECT_EQ(ReadSetting(keys::DownloadedSetupVersion), QString());
+}
+
+TEST_F(UpdateWindows, NewerFirmwareBesideAnOlderDesktopGoesToTheFirmwareWindow) {
+    const QByteArray image = serveFile(QStringLiteral("fw.img"), 64 * 1024);
+    test::PythonServer ftp(QStringLiteral("ftp_server.py"), {served_.path()});
+    serve(QStringLiteral("0.0.0.1"), QStringLiteral("1.2.4"), ftp.Address());
+    ASSERT_NE(device_.ObtainSilently(), 0u);
+    UpdateCenter updates(device_, obtain_, &window_);
+    std::optional<UpdateCenter::CheckResult> result;
+    updates.UpdateCheck(QStringLiteral("SN7"), false, true,
+                        [&result](const UpdateCenter::CheckResult& r) { result = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&result] { return result.has_value(); }, kBudgetMs));
+
+    ASSERT_TRUE(updates.Pending());
+    EXPECT_EQ(updates.Pending()->kind, UpdateKind::Firmware);
+    EXPECT_EQ(result->version, QStringLiteral("1.2.4"));
+    EXPECT_EQ(updates.Window()->HeaderText(),
+              QStringLiteral("Software update for the PalvexPRO device SN SN7 is available!"));
+    QSignalSpy ended(&updates, &UpdateCenter::downloadEnded);
+    updates.Button()->click();
+    ASSERT_TRUE(ended.wait(kBudgetMs));
+    ASSERT_TRUE(ended.at(0).at(0).toBool());
+    EXPECT_EQ(ReadSetting(keys::DownloadedSWorFW), QStringLiteral("FW"));
+    EXPECT_EQ(
+        read(QDir(UpdateCenter::DownloadFolder()).filePath(QStringLiteral("fwupdate-1.2.4.img"))),
+        image);
+
+    updates.Button()->click();
+    auto* firmwareWindow = window_.findChild<TfFwUpload*>();
+    ASSERT_NE(firmwareWindow, nullptr);
+    EXPECT_EQ(read(FirmwareUpdate::ImagePath()), image);
+    EXPECT_TRUE(sink_.asked.isEmpty());  // no question about closing the program
 }
 
 class MainFormUpdates : public test::FakeDeviceTest {};
