@@ -141,6 +141,14 @@ void UpdateCenter::showButton(const QString& text) {
 
 void UpdateCenter::UpdateCheck(const QString& serial, bool reportUnreachable, bool interactive,
                                std::function<void(const CheckResult&)> done) {
+    // An automatic check gives way to one that runs; the About window's check
+    // takes over from an automatic one, which has nobody waiting for it.
+    if (service_.Running() && !reportUnreachable) {
+        if (done) {
+            done({});
+        }
+        return;
+    }
     PalvexInfo info;
     info.id = serial;
     info.name = ReadSetting(keys::ClientOrgName);
