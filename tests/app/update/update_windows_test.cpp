@@ -241,6 +241,13 @@ TEST_F(MainFormUpdates, PublicationsWithoutInternetSaysSo) {
 
     ASSERT_TRUE(QTest::qWaitFor([this] { return !sink_.shown.isEmpty(); }, kBudgetMs));
     EXPECT_EQ(sink_.shown, QStringList{QStringLiteral("Internet connection is unavailable.")});
+
+    // Without an address the command says so instead of testing anything.
+    WriteSetting(keys::update::PublicationsUrl, QString());
+    sink_.shown.clear();
+    publications->trigger();
+    ASSERT_EQ(sink_.shown.size(), 1);
+    EXPECT_TRUE(sink_.shown.front().startsWith(QStringLiteral("No address is set")));
 }
 
 }  // namespace
