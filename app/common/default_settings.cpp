@@ -115,6 +115,12 @@ const std::vector<DefaultSettingRow>& DefaultSettings() {
         {"report", "MainReportFileName", "..\\MyRep\\MyReports.rav"},
         {"report", "AnalyticsFile", ""},
 
+        {"update", "ServiceUrl",
+         "https://update.velorantis.com/PalvexUpgrade/GetPalvexUpgrade.php"},
+        {"update", "InternetTestUrl", "https://www.velorantis.com/"},
+        {"update", "PublicationsUrl", "https://www.velorantis.com/palvex/publications"},
+        {"update", "WebSiteUrl", "https://www.velorantis.com/"},
+
         {"log", "app", ".\\app_%y_%m_%d.log"},
         {"log", "data", ".\\data_%y_%m_%d.log"},
         {"log", "read", ".\\read_%y_%m_%d.log"},

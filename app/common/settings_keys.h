@@ -143,6 +143,14 @@ inline constexpr char MainReportFileName[] = "report.MainReportFileName";
 inline constexpr char AnalyticsFile[] = "report.AnalyticsFile";
 }  // namespace report
 
+// The update check and the internet test; a blank address turns its use off.
+namespace update {
+inline constexpr char ServiceUrl[] = "update.ServiceUrl";
+inline constexpr char InternetTestUrl[] = "update.InternetTestUrl";
+inline constexpr char PublicationsUrl[] = "update.PublicationsUrl";
+inline constexpr char WebSiteUrl[] = "update.WebSiteUrl";
+}  // namespace update
+
 namespace log {
 inline constexpr char app[] = "log.app";
 inline constexpr char data[] = "log.data";

@@ -26,6 +26,7 @@
 #include "DeviceConnection.h"
 #include "PortEnumerator.h"
 #include "PortWatcher.h"
+#include "TAboutBox.h"
 #include "TFMyometerProperties.h"
 #include "TFResults.h"
 #include "TMeasureList.h"
@@ -35,6 +36,7 @@
 #include "TfDeviceSettingsPage.h"
 #include "TfLocationsPage.h"
 #include "TfPerson.h"
+#include "UpdateCenter.h"
 #include "analytics_file.h"
 #include "database_choice.h"
 #include "device_port.h"
@@ -45,6 +47,7 @@
 #include "ribbon_group.h"
 #include "settings.h"
 #include "settings_keys.h"
+#include "web_pages.h"
 #include "workbook_command.h"
 
 using namespace palvex;
@@ -150,12 +153,21 @@ void TMainForm::createRibbon() {
                    QKeySequence(Qt::CTRL | Qt::Key_S), tr("Manual export to CSV (Ctrl+S)"));
     connect(exportCsv, &QAction::triggered, this, &TMainForm::OpenCsvExport);
 
+    auto* about = addCommand(QStyle::SP_MessageBoxInformation, tr("About"), "acnAbout",
+                             QKeySequence(Qt::Key_F2));
+    connect(about, &QAction::triggered, this, &TMainForm::ShowAbout);
+    auto* publications = addCommand(QStyle::SP_DirLinkIcon, tr("Publications"), "acnPublications",
+                                    QKeySequence(Qt::Key_F3));
+    connect(publications, &QAction::triggered, this,
+            [this] { OpenWebPage(keys::update::PublicationsUrl, this); });
+
     ribbon->addWidget(new RibbonGroup(tr("Upload & Download"), {download}, ribbon));
     ribbon->addWidget(
         new RibbonGroup(tr("Measurement result"), {results, exportExcel, exportCsv}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Data"), {newPattern, newPerson}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Databases"), {selectDatabase}, ribbon));
-    ribbon->addWidget(new RibbonGroup(tr("User Manual & About"), {userManual}, ribbon));
+    ribbon->addWidget(new RibbonGroup(tr("User Manual & About"), {userManual, about}, ribbon));
+    ribbon->addWidget(new RibbonGroup(tr("Publications"), {publications}, ribbon));
 }
 
 ExportConditions TMainForm::resultsWindowConditions() const {
@@ -259,6 +271,15 @@ void TMainForm::createStatusBar() {
     statusBar()->addWidget(channelPanel_);
     statusBar()->addWidget(connectionPanel_);
     statusBar()->addWidget(dateFilterPanel_);
+    updates_ = new UpdateCenter(
+        device_, [this] { return TfCommunForm::Obtain(device_, this); }, this);
+    statusBar()->addWidget(updates_->DownloadPanel());
+    statusBar()->addWidget(updates_->ButtonPanel());
+}
+
+void TMainForm::ShowAbout() {
+    TAboutBox about(*updates_, this);
+    about.exec();
 }
 
 void TMainForm::StartUp() {
@@ -287,12 +308,17 @@ void TMainForm::StartUp() {
     if (!warning.trimmed().isEmpty()) {
         LogMessage(warning.trimmed(), mlApp, mmInf);
     }
+    updates_->StartNoticeTimer();
 }
 
 void TMainForm::onSearchFinished(const QString& port) {
     StoreFoundPort(port);
     showChannel();
     showDevice(device_.Handle() != 0 && !device_.Serial().isEmpty());
+    // The start-up check: silent when the service cannot be reached.
+    if (!port.isEmpty() && !device_.Serial().isEmpty() && !InDemoMode()) {
+        updates_->UpdateCheck(device_.Serial(), false, false);
+    }
 }
 
 void TMainForm::showChannel() {
@@ -317,6 +343,9 @@ void TMainForm::onPortArrived(const QString& port) {
     showChannel();
     TfCommunForm::Obtain(device_, this);
     showDevice(device_.Handle() != 0 && !device_.Serial().isEmpty());
+    if (device_.Handle() != 0 && !device_.Serial().isEmpty() && !InDemoMode()) {
+        updates_->UpdateCheck(device_.Serial(), false, true);
+    }
 }
 
 void TMainForm::onPortRemoved(const QString& port) {
@@ -324,6 +353,7 @@ void TMainForm::onPortRemoved(const QString& port) {
         return;
     }
     showDevice(false);
+    updates_->DeviceRemoved();
     if (downloadWindow_ && downloadWindow_->Controller().Running()) {
         // The download's worker holds the handle; it is released when the download ends.
         releaseAfterDownload_ = true;

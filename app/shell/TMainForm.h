@@ -21,6 +21,7 @@ class DeviceConnection;
 class TFMyometerProperties;
 class PortEnumerator;
 class PortWatcher;
+class UpdateCenter;
 }  // namespace palvex
 
 // The program's main window: the ribbon, the settings menu, the windows of the
@@ -57,6 +58,10 @@ public:
     // The download window, made on first use and kept.
     palvex::TFMyometerProperties* DownloadWindow();
     QString ConnectionText() const;
+    // The update check with its status bar panels and windows.
+    palvex::UpdateCenter* Updates() const { return updates_; }
+    // "About (F2)": the About window, modal.
+    void ShowAbout();
 
 signals:
     // The window that uitweaks.OpenWindowOnStartup names, for the commands that open it.
@@ -109,4 +114,5 @@ private:
     QLabel* connectionPanel_ = nullptr;
     QLabel* dateFilterPanel_ = nullptr;
     bool releaseAfterDownload_ = false;
+    palvex::UpdateCenter* updates_ = nullptr;
 };

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "MessageSink.h"
+#include "TAboutBox.h"
 #include "TFMyometerProperties.h"
 #include "TFResults.h"
 #include "TMainForm.h"
@@ -37,6 +38,8 @@
 #include "TfProgress.h"
 #include "TfSettingsMenu.h"
 #include "TfTestMeasurementPage.h"
+#include "TfUpgradeInfo.h"
+#include "UpdateCenter.h"
 #include "device_port.h"
 #include "graph_examples.h"
 #include "graph_points.h"
@@ -46,6 +49,7 @@
 #include "pattern_store.h"
 #include "person_store.h"
 #include "report_windows.h"
+#include "update_version.h"
 
 namespace palvex {
 namespace {
@@ -362,6 +366,19 @@ std::vector<TourStop> tourStops() {
              window->setAttribute(Qt::WA_DeleteOnClose);
              window->show();
              return window;
+         }},
+        {QStringLiteral("AboutBox"),
+         [](TMainForm& form) -> QWidget* { return shown(new TAboutBox(*form.Updates(), &form)); }},
+        {QStringLiteral("fUpgradeInfo"),
+         [](TMainForm& form) -> QWidget* {
+             // A sample offer of the next desktop version, as the service would make it.
+             PendingUpdate offer =
+                 SoftwareOffer(QStringLiteral("1.1.0.0"),
+                               QStringLiteral("Faster download from the device<br>A new comparison "
+                                              "report<br>Fixes in the CSV export"),
+                               ProgramVersion());
+             form.Updates()->Offer(offer, false);
+             return form.Updates()->Window();
          }},
     };
 }

@@ -47,6 +47,8 @@ public:
     virtual void DeleteDevice(DeviceHandle device) = 0;
     // The serial number; empty when the device gives no valid answer.
     virtual QString GetDeviceSerial(DeviceHandle device) = 0;
+    // The firmware version; empty when the device gives no valid answer.
+    virtual QString GetDeviceFWVersion(DeviceHandle device) = 0;
     // Sets the device clock to this computer's time; false when refused or unanswered.
     virtual bool SetTime(DeviceHandle device) = 0;
     // Whether subjects may be added on the device itself; false when not stored.

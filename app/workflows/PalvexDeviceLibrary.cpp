@@ -36,6 +36,10 @@ QString PalvexDeviceLibrary::GetDeviceSerial(DeviceHandle device) {
     return copyText(PalvexDeviceGetDeviceSerial(native(device)));
 }
 
+QString PalvexDeviceLibrary::GetDeviceFWVersion(DeviceHandle device) {
+    return copyText(PalvexDeviceGetDeviceFWVersion(native(device)));
+}
+
 bool PalvexDeviceLibrary::SetTime(DeviceHandle device) {
     return PalvexDeviceSetTime(native(device)) == 1;
 }

@@ -160,6 +160,12 @@ qint64 FakeDeviceLibrary::DetectAndSaveDevice(DeviceHandle) {
     return scripted(QStringLiteral("DetectAndSaveDevice"));
 }
 
+QString FakeDeviceLibrary::GetDeviceFWVersion(DeviceHandle) {
+    scripted(QStringLiteral("GetDeviceFWVersion"));
+    QMutexLocker guard(&lock_);
+    return texts_.value(QStringLiteral("GetDeviceFWVersion"));
+}
+
 QString FakeDeviceLibrary::GetProtocolOperator(DeviceHandle) {
     scripted(QStringLiteral("GetProtocolOperator"));
     QMutexLocker guard(&lock_);

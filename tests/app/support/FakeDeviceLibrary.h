@@ -27,6 +27,7 @@ public:
     DeviceHandle NewDevice(const QString& port, const QString& databasePath) override;
     void DeleteDevice(DeviceHandle device) override;
     QString GetDeviceSerial(DeviceHandle device) override;
+    QString GetDeviceFWVersion(DeviceHandle device) override;
     bool SetTime(DeviceHandle device) override;
     bool SetProtocolAddUser(DeviceHandle device, bool enabled) override;
     bool HasDeviceBluetooth(DeviceHandle device) override;
