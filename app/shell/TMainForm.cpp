@@ -35,6 +35,8 @@
 #include "TfDeviceSettingsPage.h"
 #include "TfLocationsPage.h"
 #include "TfPerson.h"
+#include "TfUploadPreparation.h"
+#include "TfUploadWarning.h"
 #include "analytics_file.h"
 #include "database_choice.h"
 #include "device_port.h"
@@ -122,7 +124,7 @@ void TMainForm::createRibbon() {
     ribbon->addWidget(settingsButton_);
 
     auto* newPerson = addCommand(QStyle::SP_FileDialogNewFolder, tr("New Person"), "acnNewPerson",
-                                 {}, tr("New Person (Ctrl+N)"));
+                                 {}, tr("New Person"));
     connect(newPerson, &QAction::triggered, this, [this] { TfPerson::CreateNew(this); });
     auto* selectDatabase = addCommand(QStyle::SP_DriveHDIcon, tr("Select Database"),
                                       "acnSelectDatabase", QKeySequence(Qt::CTRL | Qt::Key_B));
@@ -145,7 +147,33 @@ void TMainForm::createRibbon() {
                    QKeySequence(Qt::CTRL | Qt::Key_S), tr("Manual export to CSV (Ctrl+S)"));
     connect(exportCsv, &QAction::triggered, this, &TMainForm::OpenCsvExport);
 
-    ribbon->addWidget(new RibbonGroup(tr("Upload & Download"), {download}, ribbon));
+    auto* upload = addCommand(QStyle::SP_ArrowUp, tr("Upload"), "acnUpload",
+                              QKeySequence(Qt::CTRL | Qt::Key_U));
+    upload->setEnabled(false);
+    connect(upload, &QAction::triggered, this, [this] {
+        auto* window =
+            mdiArea_->findChild<TfUploadPreparation*>(QStringLiteral("fUploadPreparation"));
+        if (!window) {
+            return;
+        }
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        const bool active = sub && mdiArea_->activeSubWindow() == sub;
+        if (sub) {
+            mdiArea_->setActiveSubWindow(sub);
+        }
+        if (active) {
+            window->UploadAction()->trigger();
+        }
+    });
+    connect(mdiArea_, &QMdiArea::subWindowActivated, upload, [this, upload] {
+        upload->setEnabled(mdiArea_->findChild<TfUploadPreparation*>(
+                               QStringLiteral("fUploadPreparation")) != nullptr);
+    });
+    auto* preparation = addCommand(QStyle::SP_FileDialogListView, tr("Upload Preparation"),
+                                   "acnUploadPrep", QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(preparation, &QAction::triggered, this, &TMainForm::OpenUploadPreparation);
+    ribbon->addWidget(new RibbonGroup(tr("Upload & Download"), {upload, download}, ribbon));
+    ribbon->addWidget(new RibbonGroup(tr("Preparation"), {preparation}, ribbon));
     ribbon->addWidget(
         new RibbonGroup(tr("Measurement result"), {results, exportExcel, exportCsv}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Data"), {newPerson}, ribbon));
@@ -231,7 +259,9 @@ TFMyometerProperties* TMainForm::DownloadWindow() {
                         releaseAfterDownload_ = false;
                         device_.Release();
                     }
-                    showResultsOf(lastSubject);
+                    if (!downloadBeforeUpload_) {
+                        showResultsOf(lastSubject);
+                    }
                 });
         // A subject created on the device is named in the subject window.
         downloadWindow_->Controller().SetSubjectNamer([this](qint64 subject, const SubjectName&) {
@@ -455,7 +485,52 @@ void TMainForm::showResultsOf(qint64 subject) {
 void TMainForm::openStartupWindow(StartupWindow window) {
     if (window == StartupWindow::Results) {
         OpenResults();
+    } else if (window == StartupWindow::UploadPreparation) {
+        OpenUploadPreparation();
     }
+}
+
+TfUploadPreparation* TMainForm::OpenUploadPreparation() {
+    LogMessage(QStringLiteral("TMainForm.acnUploadPrepExecute"), mlApp);
+    if (!PalvexDBConn || !PalvexDBConn->Connected()) {
+        return nullptr;
+    }
+    auto* window = mdiArea_->findChild<TfUploadPreparation*>(QStringLiteral("fUploadPreparation"));
+    QMdiSubWindow* sub = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+    if (!window) {
+        UploadHooks hooks;
+        hooks.obtain = [this] { return TfCommunForm::Obtain(device_, this); };
+        hooks.askWarning = [this] {
+            switch (TfUploadWarning::Ask(TfUploadWarning::Layout::Desktop, this)) {
+                case TfUploadWarning::Choice::Download:
+                    return UploadWarningChoice::Download;
+                case TfUploadWarning::Choice::Upload:
+                    return UploadWarningChoice::Upload;
+                case TfUploadWarning::Choice::Cancel:
+                    break;
+            }
+            return UploadWarningChoice::Cancel;
+        };
+        hooks.download = [this] {
+            downloadBeforeUpload_ = true;
+            const bool complete = DownloadWindow()->ShowDownload(DownloadMode::Protocol) ==
+                                  TFMyometerProperties::Downloaded;
+            downloadBeforeUpload_ = false;
+            return complete;
+        };
+        window = new TfUploadPreparation(device_, std::move(hooks));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        sub = mdiArea_->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    sub->move(sub->x(), 0);
+    if (ReadSetting(keys::uitweaks::MaximizeBrowserOnOpen).trimmed() == QLatin1String("1")) {
+        sub->showMaximized();
+    } else {
+        sub->show();
+    }
+    mdiArea_->setActiveSubWindow(sub);
+    return window;
 }
 
 void TMainForm::showDateFilterPanel() {

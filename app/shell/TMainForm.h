@@ -21,6 +21,7 @@ class DeviceConnection;
 class TFMyometerProperties;
 class PortEnumerator;
 class PortWatcher;
+class TfUploadPreparation;
 }  // namespace palvex
 
 // The program's main window: the ribbon, the settings menu, the windows of the
@@ -56,6 +57,9 @@ public:
     void OpenSettings(TfSettingsMenu::Page page);
     // The download window, made on first use and kept.
     palvex::TFMyometerProperties* DownloadWindow();
+    // "Upload Preparation (Ctrl+N)": the upload preparation window, made when
+    // missing, at the top edge and on top; null without a database.
+    palvex::TfUploadPreparation* OpenUploadPreparation();
     QString ConnectionText() const;
 
 signals:
@@ -109,4 +113,6 @@ private:
     QLabel* connectionPanel_ = nullptr;
     QLabel* dateFilterPanel_ = nullptr;
     bool releaseAfterDownload_ = false;
+    // A download before an upload opens no results window.
+    bool downloadBeforeUpload_ = false;
 };
