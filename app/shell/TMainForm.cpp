@@ -124,8 +124,16 @@ void TMainForm::createRibbon() {
     ribbon->addWidget(settingsButton_);
 
     auto* newPerson = addCommand(QStyle::SP_FileDialogNewFolder, tr("New Person"), "acnNewPerson",
-                                 {}, tr("New Person"));
-    connect(newPerson, &QAction::triggered, this, [this] { TfPerson::CreateNew(this); });
+                                 {}, tr("New Person (Ctrl+N)"));
+    connect(newPerson, &QAction::triggered, this, [this] {
+        // With the upload preparation open, its own command adds the new subject to its list.
+        if (auto* preparation =
+                mdiArea_->findChild<TfUploadPreparation*>(QStringLiteral("fUploadPreparation"))) {
+            preparation->Subjects().newItem->trigger();
+        } else {
+            TfPerson::CreateNew(this);
+        }
+    });
     auto* selectDatabase = addCommand(QStyle::SP_DriveHDIcon, tr("Select Database"),
                                       "acnSelectDatabase", QKeySequence(Qt::CTRL | Qt::Key_B));
     connect(selectDatabase, &QAction::triggered, this, &TMainForm::selectDatabase);
@@ -164,10 +172,6 @@ void TMainForm::createRibbon() {
         if (active) {
             window->UploadAction()->trigger();
         }
-    });
-    connect(mdiArea_, &QMdiArea::subWindowActivated, upload, [this, upload] {
-        upload->setEnabled(mdiArea_->findChild<TfUploadPreparation*>(
-                               QStringLiteral("fUploadPreparation")) != nullptr);
     });
     auto* preparation = addCommand(QStyle::SP_FileDialogListView, tr("Upload Preparation"),
                                    "acnUploadPrep", QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -522,6 +526,11 @@ TfUploadPreparation* TMainForm::OpenUploadPreparation() {
         window->setAttribute(Qt::WA_DeleteOnClose);
         sub = mdiArea_->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // "Upload" works only while the window exists.
+        if (auto* upload = findChild<QAction*>(QStringLiteral("acnUpload"))) {
+            upload->setEnabled(true);
+            connect(window, &QObject::destroyed, upload, [upload] { upload->setEnabled(false); });
+        }
     }
     sub->move(sub->x(), 0);
     if (ReadSetting(keys::uitweaks::MaximizeBrowserOnOpen).trimmed() == QLatin1String("1")) {
