@@ -165,8 +165,9 @@ TfUploadPreparation::TfUploadPreparation(DeviceConnection& device, UploadHooks h
     auto* body = new QSplitter(Qt::Horizontal, this);
     body->addWidget(splitter);
     body->addWidget(infoColumn);
-    body->setStretchFactor(0, 3);
+    body->setStretchFactor(0, 4);
     body->setStretchFactor(1, 1);
+    infoColumn->setMinimumWidth(220);
 
     place_ = new QComboBox(this);
     place_->setObjectName(QStringLiteral("Address"));
@@ -203,6 +204,8 @@ TfUploadPreparation::TfUploadPreparation(DeviceConnection& device, UploadHooks h
         }
     });
 
+    // The size of a first opening; a stored geometry replaces it.
+    resize(1180, 760);
     KeepGridLayout(subjects_.source, QStringLiteral("Subjects"));
     KeepGridLayout(patterns_.source, QStringLiteral("Patterns"));
     openProtocol();
