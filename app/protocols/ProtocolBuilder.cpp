@@ -1,6 +1,8 @@
 #include "ProtocolBuilder.h"
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 
 #include <algorithm>
 #include <climits>
@@ -205,31 +207,47 @@ bool ProtocolBuilder::AddSubjects(const std::vector<qint64>& personIds) {
     return addSubjectsAt(personIds, -1);
 }
 
-bool ProtocolBuilder::addSubjectsAt(const std::vector<qint64>& personIds, int afterRow) {
-    if (personIds.empty()) {
-        return false;
+std::optional<std::vector<ProtocolEntry>> ProtocolBuilder::checkedAdditions(
+    ProtocolList list, const std::vector<qint64>& keys) const {
+    if (keys.empty()) {
+        return std::nullopt;
     }
-    const std::vector<ProtocolEntry> current = entries(ProtocolList::Subjects);
-    if (current.size() + personIds.size() > static_cast<std::size_t>(kMaxSubjects)) {
-        tellLimit(kMaxSubjectsText, kMaxSubjects);
-        return false;
+    const bool subjects = list == ProtocolList::Subjects;
+    const int limit = subjects ? kMaxSubjects : kMaxPatterns;
+    if (entries(list).size() + keys.size() > static_cast<std::size_t>(limit)) {
+        tellLimit(subjects ? kMaxSubjectsText : kMaxPatternsText, limit);
+        return std::nullopt;
     }
-    const std::vector<ProtocolSubjectRow> available = SubjectsOutsideProtocol(key_, 0);
-    std::vector<ProtocolEntry> added;
-    for (const qint64 personId : personIds) {
-        const auto found = std::find_if(
-            available.begin(), available.end(),
-            [personId](const ProtocolSubjectRow& row) { return row.personId == personId; });
-        const bool twice = std::count(personIds.begin(), personIds.end(), personId) > 1;
-        if (found == available.end() || twice) {
-            LogMessage(
-                QObject::tr("The subject %1 can not be added to the measuring set.").arg(personId),
-                mlApp, mmInf);
-            return false;
+    // What each key that may still be added would refer to.
+    QHash<qint64, qint64> references;
+    if (subjects) {
+        for (const ProtocolSubjectRow& row : SubjectsOutsideProtocol(key_, 0)) {
+            references.insert(row.personId, row.propertiesId);
         }
-        added.push_back({0, found->propertiesId});
+    } else {
+        for (const ProtocolPatternRow& row : PatternsOutsideProtocol(key_, 0)) {
+            references.insert(row.patternId, row.patternId);
+        }
     }
-    return writeRow(true) && insertEntries(ProtocolList::Subjects, current, added, afterRow);
+    std::vector<ProtocolEntry> added;
+    QSet<qint64> seen;
+    for (const qint64 key : keys) {
+        if (!references.contains(key) || seen.contains(key)) {
+            const char* text = subjects ? "The subject %1 can not be added to the measuring set."
+                                        : "The pattern %1 can not be added to the measuring set.";
+            LogMessage(QObject::tr(text).arg(key), mlApp, mmInf);
+            return std::nullopt;
+        }
+        seen.insert(key);
+        added.push_back({0, references.value(key)});
+    }
+    return added;
+}
+
+bool ProtocolBuilder::addSubjectsAt(const std::vector<qint64>& personIds, int afterRow) {
+    const auto added = checkedAdditions(ProtocolList::Subjects, personIds);
+    return added && writeRow(true) &&
+           insertEntries(ProtocolList::Subjects, entries(ProtocolList::Subjects), *added, afterRow);
 }
 
 bool ProtocolBuilder::AddPattern(qint64 patternId, int afterRow) {
@@ -241,30 +259,9 @@ bool ProtocolBuilder::AddPatterns(const std::vector<qint64>& patternIds) {
 }
 
 bool ProtocolBuilder::addPatternsAt(const std::vector<qint64>& patternIds, int afterRow) {
-    if (patternIds.empty()) {
-        return false;
-    }
-    const std::vector<ProtocolEntry> current = entries(ProtocolList::Patterns);
-    if (current.size() + patternIds.size() > static_cast<std::size_t>(kMaxPatterns)) {
-        tellLimit(kMaxPatternsText, kMaxPatterns);
-        return false;
-    }
-    const std::vector<ProtocolPatternRow> available = PatternsOutsideProtocol(key_, 0);
-    std::vector<ProtocolEntry> added;
-    for (const qint64 patternId : patternIds) {
-        const bool listed = std::any_of(
-            available.begin(), available.end(),
-            [patternId](const ProtocolPatternRow& row) { return row.patternId == patternId; });
-        const bool twice = std::count(patternIds.begin(), patternIds.end(), patternId) > 1;
-        if (!listed || twice) {
-            LogMessage(
-                QObject::tr("The pattern %1 can not be added to the measuring set.").arg(patternId),
-                mlApp, mmInf);
-            return false;
-        }
-        added.push_back({0, patternId});
-    }
-    if (!writeRow(false) || !insertEntries(ProtocolList::Patterns, current, added, afterRow)) {
+    const auto added = checkedAdditions(ProtocolList::Patterns, patternIds);
+    if (!added || !writeRow(false) ||
+        !insertEntries(ProtocolList::Patterns, entries(ProtocolList::Patterns), *added, afterRow)) {
         return false;
     }
     ShowFlags flags;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "protocol_store.h"
@@ -78,6 +79,10 @@ public:
 
 private:
     bool writeRow(bool touchCreated);
+    // The entries for the keys, or none (told) past the limit or for a key that
+    // is not available or given twice.
+    std::optional<std::vector<ProtocolEntry>> checkedAdditions(
+        ProtocolList list, const std::vector<qint64>& keys) const;
     bool addSubjectsAt(const std::vector<qint64>& personIds, int afterRow);
     bool addPatternsAt(const std::vector<qint64>& patternIds, int afterRow);
     bool insertEntries(ProtocolList list, std::vector<ProtocolEntry> entries,

@@ -9,6 +9,18 @@
 #include "settings_keys.h"
 
 namespace palvex {
+namespace {
+
+// "Data upload failed", with the reason when the user needs one to act.
+void tellNotUploaded(const QString& reason = QString()) {
+    QString text = QObject::tr("Data upload failed");
+    if (!reason.isEmpty()) {
+        text += QLatin1String("\n\n") + reason;
+    }
+    LogMessage(text, mlApp, mmWrn);
+}
+
+}  // namespace
 
 ProtocolUpload::ProtocolUpload(DeviceConnection& device, UploadHooks hooks)
     : device_(device), hooks_(std::move(hooks)) {}
@@ -32,7 +44,7 @@ UploadOutcome ProtocolUpload::Upload(ProtocolBuilder& builder) {
         return UploadOutcome::NothingToUpload;
     }
     if (!builder.NameForUpload()) {
-        LogMessage(QObject::tr("Data upload failed"), mlApp, mmWrn);
+        tellNotUploaded();
         return UploadOutcome::NotUploaded;
     }
     const bool accepted = send(builder.Key());
@@ -48,37 +60,34 @@ UploadOutcome ProtocolUpload::Upload(ProtocolBuilder& builder) {
 }
 
 bool ProtocolUpload::send(qint64 protocolKey) {
-    const QString failed = QObject::tr("Data upload failed");
     DeviceLibrary& library = device_.Library();
     DeviceHandle device = hooks_.obtain();
     if (device == 0 || !WaitForHomeScreen(library, device)) {
-        LogMessage(failed, mlApp, mmWrn);
+        tellNotUploaded();
         return false;
     }
     const int active = library.CheckActiveMeasurements(device);
     if (active < 0) {
         // An upload deactivates undownloaded results; without an answer it may not risk them.
-        LogMessage(failed + QLatin1String("\n\n") +
-                       QObject::tr("The Device did not tell whether it holds results not yet "
-                                   "downloaded, so the Measurement set was not uploaded. Please "
-                                   "check the connection and try again."),
-                   mlApp, mmWrn);
+        tellNotUploaded(
+            QObject::tr("The Device did not tell whether it holds results not yet downloaded, so "
+                        "the Measurement set was not uploaded. Please check the connection and "
+                        "try again."));
         return false;
     }
     if (active > 0) {
         switch (hooks_.askWarning()) {
             case UploadWarningChoice::Cancel:
-                LogMessage(failed, mlApp, mmWrn);
+                tellNotUploaded();
                 return false;
             case UploadWarningChoice::Upload:
                 break;
             case UploadWarningChoice::Download:
                 if (!hooks_.download()) {
-                    LogMessage(failed + QLatin1String("\n\n") +
-                                   QObject::tr("The active results were not all downloaded, so "
-                                               "the Measurement set was not uploaded: the upload "
-                                               "would deactivate them on the Device."),
-                               mlApp, mmWrn);
+                    tellNotUploaded(
+                        QObject::tr("The active results were not all downloaded, so the "
+                                    "Measurement set was not uploaded: the upload would "
+                                    "deactivate them on the Device."));
                     return false;
                 }
                 break;
@@ -88,7 +97,7 @@ bool ProtocolUpload::send(qint64 protocolKey) {
     const bool enableAddPerson =
         ReadSetting(keys::protocol::EnableAddPerson).trimmed().toInt() != 0;
     if (device == 0 || library.UploadProtocol(device, protocolKey, enableAddPerson) < 1) {
-        LogMessage(failed, mlApp, mmWrn);
+        tellNotUploaded();
         return false;
     }
     return true;

@@ -81,6 +81,18 @@ QList<QStandardItem*> subjectCells(const ProtocolSubjectRow& row, bool withPosit
     return cells;
 }
 
+// The row the information panel shows: of the selected list when it was used
+// last (selectedRow >= 0), else of the source list; null when none.
+template <class Row>
+const Row* shownRow(int selectedRow, const std::vector<Row>& selected, int sourceRow,
+                    const std::vector<Row>& source) {
+    const bool fromSelected = selectedRow >= 0;
+    const int row = fromSelected ? selectedRow : sourceRow;
+    const std::vector<Row>& rows = fromSelected ? selected : source;
+    return row >= 0 && row < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(row)]
+                                                           : nullptr;
+}
+
 QTableView* makeGrid(QStandardItemModel* model, QWidget* parent) {
     auto* grid = new QTableView(parent);
     grid->setModel(model);
@@ -641,18 +653,9 @@ void TfUploadPreparation::updateState() {
 }
 
 void TfUploadPreparation::showInfo() {
-    const ProtocolSubjectRow* subject = nullptr;
-    if (subjects_.selectedUsedLast) {
-        const int row = currentRow(subjects_.selected);
-        if (row >= 0 && row < static_cast<int>(selectedSubjects_.size())) {
-            subject = &selectedSubjects_[static_cast<std::size_t>(row)];
-        }
-    } else {
-        const int row = currentRow(subjects_.source);
-        if (row >= 0 && row < static_cast<int>(sourceSubjects_.size())) {
-            subject = &sourceSubjects_[static_cast<std::size_t>(row)];
-        }
-    }
+    const ProtocolSubjectRow* subject =
+        shownRow(subjects_.selectedUsedLast ? currentRow(subjects_.selected) : -1,
+                 selectedSubjects_, currentRow(subjects_.source), sourceSubjects_);
     if (subject) {
         QStringList groups;
         for (const PersonGroup& group : GroupsOfPerson(subject->personId)) {
@@ -671,18 +674,9 @@ void TfUploadPreparation::showInfo() {
         subjectInfo_->clear();
     }
 
-    const ProtocolPatternRow* pattern = nullptr;
-    if (patterns_.selectedUsedLast) {
-        const int row = currentRow(patterns_.selected);
-        if (row >= 0 && row < static_cast<int>(selectedPatterns_.size())) {
-            pattern = &selectedPatterns_[static_cast<std::size_t>(row)];
-        }
-    } else {
-        const int row = currentRow(patterns_.source);
-        if (row >= 0 && row < static_cast<int>(sourcePatterns_.size())) {
-            pattern = &sourcePatterns_[static_cast<std::size_t>(row)];
-        }
-    }
+    const ProtocolPatternRow* pattern =
+        shownRow(patterns_.selectedUsedLast ? currentRow(patterns_.selected) : -1,
+                 selectedPatterns_, currentRow(patterns_.source), sourcePatterns_);
     profilesModel_->removeRows(0, profilesModel_->rowCount());
     if (!pattern) {
         patternInfo_->clear();
@@ -894,13 +888,17 @@ void TfUploadPreparation::storeFilters() {
                  QString::number(groupKey(patterns_)));
 }
 
-void TfUploadPreparation::clearProtocol() {
-    builder_.Clear();
-    storeFilters();
+void TfUploadPreparation::storeMaximized() {
     const auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     WriteSetting(
         keys::uitweaks::MaximizeBrowserOnOpen,
         (frame ? frame->isMaximized() : isMaximized()) ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TfUploadPreparation::clearProtocol() {
+    builder_.Clear();
+    storeFilters();
+    storeMaximized();
     StoreWindowState();
     openProtocol();
 }
@@ -916,10 +914,7 @@ void TfUploadPreparation::closeEvent(QCloseEvent* event) {
     WriteSetting(keys::uitweaks::LastUsedLocation, place_->currentText().trimmed());
     WriteSetting(keys::uitweaks::LastUsedOperator, operator_->currentText().trimmed());
     storeFilters();
-    const auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    WriteSetting(
-        keys::uitweaks::MaximizeBrowserOnOpen,
-        (frame ? frame->isMaximized() : isMaximized()) ? QStringLiteral("1") : QStringLiteral("0"));
+    storeMaximized();
     TfBaseForm::closeEvent(event);
 }
 

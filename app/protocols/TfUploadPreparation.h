@@ -107,6 +107,8 @@ private:
     void uploadProtocol();
     void clearProtocol();
     void storeFilters();
+    // uitweaks.MaximizeBrowserOnOpen from the window's frame.
+    void storeMaximized();
     void deleteCurrent(Side& side);
     int currentRow(const QTableView* view) const;
     qint64 currentSourceKey(const Side& side) const;

@@ -438,6 +438,11 @@ TFResults* TMainForm::OpenResults() {
     QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
     connect(window, &TFResults::dateFilterChanged, this, &TMainForm::showDateFilterPanel);
     connectResultsRequests(window);
+    showAtTop(sub);
+    return window;
+}
+
+void TMainForm::showAtTop(QMdiSubWindow* sub) {
     sub->move(sub->x(), 0);
     if (ReadSetting(keys::uitweaks::MaximizeBrowserOnOpen).trimmed() == QLatin1String("1")) {
         sub->showMaximized();
@@ -445,7 +450,6 @@ TFResults* TMainForm::OpenResults() {
         sub->show();
     }
     mdiArea_->setActiveSubWindow(sub);
-    return window;
 }
 
 void TMainForm::connectResultsRequests(TFResults* window) {
@@ -532,13 +536,7 @@ TfUploadPreparation* TMainForm::OpenUploadPreparation() {
             connect(window, &QObject::destroyed, upload, [upload] { upload->setEnabled(false); });
         }
     }
-    sub->move(sub->x(), 0);
-    if (ReadSetting(keys::uitweaks::MaximizeBrowserOnOpen).trimmed() == QLatin1String("1")) {
-        sub->showMaximized();
-    } else {
-        sub->show();
-    }
-    mdiArea_->setActiveSubWindow(sub);
+    showAtTop(sub);
     return window;
 }
 

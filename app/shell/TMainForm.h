@@ -13,6 +13,7 @@
 
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QToolButton;
 class TFResults;
 
@@ -77,6 +78,8 @@ private:
     QAction* addCommand(QStyle::StandardPixmap icon, const QString& text, const char* objectName,
                         const QKeySequence& shortcut, const QString& tip = QString());
     void createRibbon();
+    // Shows the browser window at the top edge, maximised as last time, and activates it.
+    void showAtTop(QMdiSubWindow* sub);
     // The results window's requests for graphs and reports open their windows here.
     void connectResultsRequests(TFResults* window);
     // After a download: the results window on the subject measured last.

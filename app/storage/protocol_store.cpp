@@ -6,6 +6,7 @@
 #include "DbTransaction.h"
 #include "TMyBase.h"
 #include "bound_query.h"
+#include "choice_word_sql.h"
 #include "current_properties.h"
 #include "dbtime.h"
 #include "new_id.h"
@@ -30,13 +31,7 @@ QString now() {
     return formatDbTime(QDateTime::currentDateTime());
 }
 
-// The word of a choice code column, as a subquery on table valik.
-QString word(const char* kind, const char* column) {
-    return QStringLiteral(
-               "(select v.valimine_vaartus from valik v where v.liik = '%1' "
-               "and v.sisemine_vaartus = cast(coalesce(%2, 0) as text))")
-        .arg(QLatin1String(kind), QLatin1String(column));
-}
+constexpr auto word = &ChoiceWordSql;
 
 // Subject columns in the order readSubject reads them; the membership table is aliased g.
 QString subjectColumns() {
@@ -75,16 +70,23 @@ ProtocolSubjectRow readSubject(const QSqlQuery& query) {
     return row;
 }
 
-std::vector<ProtocolSubjectRow> readSubjects(const char* name, const QString& sql,
-                                             const QVariantList& values) {
+// Every row of a bound query, each read by `read`.
+template <class Row>
+std::vector<Row> readRows(const char* name, const QString& sql, const QVariantList& values,
+                          Row (*read)(const QSqlQuery&)) {
     QSqlQuery query(connection());
-    std::vector<ProtocolSubjectRow> rows;
+    std::vector<Row> rows;
     if (RunBound(query, name, sql.toUtf8().constData(), values)) {
         while (query.next()) {
-            rows.push_back(readSubject(query));
+            rows.push_back(read(query));
         }
     }
     return rows;
+}
+
+std::vector<ProtocolSubjectRow> readSubjects(const char* name, const QString& sql,
+                                             const QVariantList& values) {
+    return readRows(name, sql, values, &readSubject);
 }
 
 constexpr const char* kPatternColumns =
@@ -111,14 +113,7 @@ ProtocolPatternRow readPattern(const QSqlQuery& query) {
 
 std::vector<ProtocolPatternRow> readPatterns(const char* name, const QString& sql,
                                              const QVariantList& values) {
-    QSqlQuery query(connection());
-    std::vector<ProtocolPatternRow> rows;
-    if (RunBound(query, name, sql.toUtf8().constData(), values)) {
-        while (query.next()) {
-            rows.push_back(readPattern(query));
-        }
-    }
-    return rows;
+    return readRows(name, sql, values, &readPattern);
 }
 
 std::vector<NamedKey> readNamedKeys(const char* name, const char* sql,
