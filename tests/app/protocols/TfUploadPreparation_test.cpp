@@ -138,3 +138,46 @@ TEST_F(UploadPreparationWindow, ChosenSortOrderIsStoredAndApplied) {
 
 }  // namespace
 }  // namespace palvex
+
+namespace palvex {
+namespace {
+
+TEST_F(UploadPreparationWindow, ManualOrderMovesStoreCustomPositionsWhileTheSetHasNone) {
+    WriteSetting(keys::uitweaks::UploadPreparationPersonOrder, QStringLiteral("Custom"));
+    TfUploadPreparation window(device_, hooks_);
+    window.show();
+    auto& subjects = window.Subjects();
+    select(subjects.source, 0);
+    ASSERT_TRUE(subjects.sourceDown->isEnabled());
+    subjects.sourceDown->trigger();
+    EXPECT_EQ(names(subjects.sourceModel),
+              QStringList({"Subject 02", "Subject 01", "Subject 03", "Subject 04"}));
+    EXPECT_EQ(test::Rows(QStringLiteral("select indeks from patsient order by patsient_id")),
+              QStringList({"2", "1", "3", "4"}));
+
+    // With a subject in the set the list of all subjects keeps its order.
+    subjects.add->trigger();
+    select(subjects.source, 1);
+    EXPECT_FALSE(subjects.sourceDown->isEnabled());
+    EXPECT_FALSE(subjects.sourceUp->isEnabled());
+}
+
+TEST_F(UploadPreparationWindow, ClearStartsAnEmptySetAndKeepsTheOldRows) {
+    TfUploadPreparation window(device_, hooks_);
+    window.show();
+    window.Subjects().addAll->trigger();
+    const qint64 old = window.Builder().Key();
+    ASSERT_GT(old, 0);
+    window.ClearAction()->trigger();
+    EXPECT_EQ(window.Builder().Key(), 0);
+    EXPECT_EQ(window.Subjects().selectedModel->rowCount(), 0);
+    EXPECT_EQ(window.Subjects().sourceModel->rowCount(), 4);
+    EXPECT_EQ(ReadSetting(keys::uitweaks::LastUnfinishedProtocol), QString());
+    EXPECT_EQ(test::Rows(QStringLiteral("select count(*) from patsient_protokollis where "
+                                        "protokoll = %1")
+                             .arg(old)),
+              QStringList{"4"});
+}
+
+}  // namespace
+}  // namespace palvex
