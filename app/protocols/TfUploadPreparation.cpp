@@ -254,10 +254,7 @@ void TfUploadPreparation::createActions(Side& side) {
     side.third = make(isSubjects ? tr("Merge") : tr("Copy"), isSubjects ? "Merge" : "Copy");
     side.groupsAction = make(tr("Change groups"), "Groups");
     side.deleteItem = make(tr("Delete"), "Delete");
-    if (isSubjects) {
-        side.add->setText(QStringLiteral(">"));
-        side.add->setToolTip(tr("Select subject"));
-    }
+    side.add->setToolTip(isSubjects ? tr("Select subject") : tr("Select pattern"));
     connect(side.add, &QAction::triggered, this, [this, &side] { add(side, false); });
     connect(side.addAll, &QAction::triggered, this, [this, &side] { add(side, true); });
     connect(side.remove, &QAction::triggered, this, [this, &side] { remove(side, false); });
@@ -346,8 +343,7 @@ QWidget* TfUploadPreparation::buildSide(Side& side) {
     connect(
         side.source, &QWidget::customContextMenuRequested, this, [this, &side](const QPoint& at) {
             QMenu menu;
-            menu.addAction(side.add->toolTip().isEmpty() ? tr("Select") : side.add->toolTip(),
-                           side.add, &QAction::trigger);
+            menu.addAction(side.add->toolTip(), side.add, &QAction::trigger);
             QMenu* sort = menu.addMenu(tr("Sort order"));
             for (const auto& [caption, order] : kOrders) {
                 sort->addAction(tr(caption), this,
