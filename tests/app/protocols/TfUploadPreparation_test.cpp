@@ -181,3 +181,27 @@ TEST_F(UploadPreparationWindow, ClearStartsAnEmptySetAndKeepsTheOldRows) {
 
 }  // namespace
 }  // namespace palvex
+
+namespace palvex {
+namespace {
+
+TEST_F(UploadPreparationWindow, DeleteMarksTheSubjectDeletedOnlyWhenConfirmed) {
+    TfUploadPreparation window(device_, hooks_);
+    window.show();
+    auto& subjects = window.Subjects();
+    const QString deletedAt =
+        QStringLiteral("select count(*) from patsient where kustutatud is not null");
+    for (const bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed ? "confirmed" : "declined");
+        sink_.answers = {confirmed};
+        select(subjects.source, 1);
+        subjects.deleteItem->trigger();
+        ASSERT_EQ(sink_.asked.size(), confirmed ? 2 : 1);
+        EXPECT_TRUE(sink_.asked.last().startsWith(QLatin1String("By deleting the Subject")));
+        EXPECT_EQ(test::Rows(deletedAt), QStringList{confirmed ? "1" : "0"});
+        EXPECT_EQ(subjects.sourceModel->rowCount(), confirmed ? 3 : 4);
+    }
+}
+
+}  // namespace
+}  // namespace palvex
