@@ -22,6 +22,7 @@
 #include "RecordingSink.h"
 #include "TMyBase.h"
 #include "TfUploadPreparation.h"
+#include "ToolRun.h"
 #include "database_choice.h"
 #include "protocol_fixture.h"
 #include "settings.h"
@@ -30,25 +31,8 @@
 namespace palvex {
 namespace {
 
-constexpr int kToolBudgetMs = 60000;
-
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    ToolRun result;
-    if (process.waitForFinished(kToolBudgetMs)) {
-        result.exitCode = process.exitCode();
-    }
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
+using test::RunTool;
+using test::ToolRun;
 
 class ProtocolOnDevice : public testing::Test {
 protected:
@@ -146,7 +130,7 @@ protected:
 };
 
 TEST_F(ProtocolOnDevice, ASetMadeByPalvexProtocolNewUploadsWithPalvexctl) {
-    const ToolRun made = runTool(
+    const ToolRun made = RunTool(
         QStringLiteral(PALVEX_TOOL),
         {"--settings", folder_.filePath("tool.ini"), "protocol", "new", "--db", path_, "--operator",
          "Dr. O'Neil", "--place", "Tartu; Ülikooli", "--subject",
@@ -161,7 +145,7 @@ TEST_F(ProtocolOnDevice, ASetMadeByPalvexProtocolNewUploadsWithPalvexctl) {
                              .arg(key)),
               QStringList({"2003", QString::number(test::kNewestSnapshotOfFirst)}));
 
-    const ToolRun sent = runTool(
+    const ToolRun sent = RunTool(
         QStringLiteral(PALVEXCTL),
         {"--port", emulator_->Port(), "--db", path_, "upload", "--protocol", QString::number(key)});
     ASSERT_EQ(sent.exitCode, 0) << sent.out.toStdString() << sent.err.toStdString();
@@ -201,7 +185,7 @@ TEST_F(ProtocolOnDevice, PalvexProtocolNewRefusesWhatCannotBeSent) {
         test::Rows(QStringLiteral("select count(*) from protokoll")).value(0).toInt();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const ToolRun run = runTool(QStringLiteral(PALVEX_TOOL),
+        const ToolRun run = RunTool(QStringLiteral(PALVEX_TOOL),
                                     QStringList{"--settings", folder_.filePath("tool.ini"),
                                                 "protocol", "new", "--db", path_} +
                                         row.arguments);
