@@ -36,6 +36,8 @@
 #include "TfDeviceSettingsPage.h"
 #include "TfLocationsPage.h"
 #include "TfPerson.h"
+#include "TfUploadPreparation.h"
+#include "TfUploadWarning.h"
 #include "UpdateCenter.h"
 #include "analytics_file.h"
 #include "database_choice.h"
@@ -127,11 +129,27 @@ void TMainForm::createRibbon() {
 
     auto* newPerson = addCommand(QStyle::SP_FileDialogNewFolder, tr("New Person"), "acnNewPerson",
                                  {}, tr("New Person (Ctrl+N)"));
-    connect(newPerson, &QAction::triggered, this, [this] { TfPerson::CreateNew(this); });
+    connect(newPerson, &QAction::triggered, this, [this] {
+        // With the upload preparation open, its own command adds the new subject to its list.
+        if (auto* preparation =
+                mdiArea_->findChild<TfUploadPreparation*>(QStringLiteral("fUploadPreparation"))) {
+            preparation->Subjects().newItem->trigger();
+        } else {
+            TfPerson::CreateNew(this);
+        }
+    });
     // As for New Person, the key is only named: Ctrl+P prints in the report and graph windows.
     auto* newPattern = addCommand(QStyle::SP_FileDialogNewFolder, tr("New Pattern"),
                                   "acnNewPattern", {}, tr("New Pattern (Ctrl+P)"));
-    connect(newPattern, &QAction::triggered, this, [this] { ComposePattern(0, this); });
+    connect(newPattern, &QAction::triggered, this, [this] {
+        // With the upload preparation open, its own command adds the new pattern to its list.
+        if (auto* preparation =
+                mdiArea_->findChild<TfUploadPreparation*>(QStringLiteral("fUploadPreparation"))) {
+            preparation->Patterns().newItem->trigger();
+        } else {
+            ComposePattern(0, this);
+        }
+    });
     auto* selectDatabase = addCommand(QStyle::SP_DriveHDIcon, tr("Select Database"),
                                       "acnSelectDatabase", QKeySequence(Qt::CTRL | Qt::Key_B));
     connect(selectDatabase, &QAction::triggered, this, &TMainForm::selectDatabase);
@@ -161,7 +179,29 @@ void TMainForm::createRibbon() {
     connect(publications, &QAction::triggered, this,
             [this] { OpenWebPage(keys::update::PublicationsUrl, this); });
 
-    ribbon->addWidget(new RibbonGroup(tr("Upload & Download"), {download}, ribbon));
+    auto* upload = addCommand(QStyle::SP_ArrowUp, tr("Upload"), "acnUpload",
+                              QKeySequence(Qt::CTRL | Qt::Key_U));
+    upload->setEnabled(false);
+    connect(upload, &QAction::triggered, this, [this] {
+        auto* window =
+            mdiArea_->findChild<TfUploadPreparation*>(QStringLiteral("fUploadPreparation"));
+        if (!window) {
+            return;
+        }
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        const bool active = sub && mdiArea_->activeSubWindow() == sub;
+        if (sub) {
+            mdiArea_->setActiveSubWindow(sub);
+        }
+        if (active) {
+            window->UploadAction()->trigger();
+        }
+    });
+    auto* preparation = addCommand(QStyle::SP_FileDialogListView, tr("Upload Preparation"),
+                                   "acnUploadPrep", QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(preparation, &QAction::triggered, this, &TMainForm::OpenUploadPreparation);
+    ribbon->addWidget(new RibbonGroup(tr("Upload & Download"), {upload, download}, ribbon));
+    ribbon->addWidget(new RibbonGroup(tr("Preparation"), {preparation}, ribbon));
     ribbon->addWidget(
         new RibbonGroup(tr("Measurement result"), {results, exportExcel, exportCsv}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Data"), {newPattern, newPerson}, ribbon));
@@ -248,7 +288,9 @@ TFMyometerProperties* TMainForm::DownloadWindow() {
                         releaseAfterDownload_ = false;
                         device_.Release();
                     }
-                    showResultsOf(lastSubject);
+                    if (!downloadBeforeUpload_) {
+                        showResultsOf(lastSubject);
+                    }
                 });
         // A subject created on the device is named in the subject window.
         downloadWindow_->Controller().SetSubjectNamer([this](qint64 subject, const SubjectName&) {
@@ -439,6 +481,11 @@ TFResults* TMainForm::OpenResults() {
     QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
     connect(window, &TFResults::dateFilterChanged, this, &TMainForm::showDateFilterPanel);
     connectResultsRequests(window);
+    showAtTop(sub);
+    return window;
+}
+
+void TMainForm::showAtTop(QMdiSubWindow* sub) {
     sub->move(sub->x(), 0);
     if (ReadSetting(keys::uitweaks::MaximizeBrowserOnOpen).trimmed() == QLatin1String("1")) {
         sub->showMaximized();
@@ -446,7 +493,6 @@ TFResults* TMainForm::OpenResults() {
         sub->show();
     }
     mdiArea_->setActiveSubWindow(sub);
-    return window;
 }
 
 void TMainForm::connectResultsRequests(TFResults* window) {
@@ -490,7 +536,72 @@ void TMainForm::showResultsOf(qint64 subject) {
 void TMainForm::openStartupWindow(StartupWindow window) {
     if (window == StartupWindow::Results) {
         OpenResults();
+    } else if (window == StartupWindow::UploadPreparation) {
+        OpenUploadPreparation();
     }
+}
+
+TfUploadPreparation* TMainForm::OpenUploadPreparation() {
+    LogMessage(QStringLiteral("TMainForm.acnUploadPrepExecute"), mlApp);
+    if (!PalvexDBConn || !PalvexDBConn->Connected()) {
+        return nullptr;
+    }
+    auto* window = mdiArea_->findChild<TfUploadPreparation*>(QStringLiteral("fUploadPreparation"));
+    QMdiSubWindow* sub = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+    if (!window) {
+        UploadHooks hooks;
+        hooks.obtain = [this] { return TfCommunForm::Obtain(device_, this); };
+        hooks.askWarning = [this] {
+            switch (TfUploadWarning::Ask(TfUploadWarning::Layout::Desktop, this)) {
+                case TfUploadWarning::Choice::Download:
+                    return UploadWarningChoice::Download;
+                case TfUploadWarning::Choice::Upload:
+                    return UploadWarningChoice::Upload;
+                case TfUploadWarning::Choice::Cancel:
+                    break;
+            }
+            return UploadWarningChoice::Cancel;
+        };
+        hooks.download = [this] {
+            downloadBeforeUpload_ = true;
+            const bool complete = DownloadWindow()->ShowDownload(DownloadMode::Protocol) ==
+                                  TFMyometerProperties::Downloaded;
+            downloadBeforeUpload_ = false;
+            return complete;
+        };
+        window = new TfUploadPreparation(device_, std::move(hooks));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        connectPatternRequests(window);
+        sub = mdiArea_->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        // "Upload" works only while the window exists.
+        if (auto* upload = findChild<QAction*>(QStringLiteral("acnUpload"))) {
+            upload->setEnabled(true);
+            connect(window, &QObject::destroyed, upload, [upload] { upload->setEnabled(false); });
+        }
+    }
+    showAtTop(sub);
+    return window;
+}
+
+// The pattern windows change what the preparation lists, so it reads them again after each.
+void TMainForm::connectPatternRequests(TfUploadPreparation* window) {
+    connect(window, &TfUploadPreparation::newPatternRequested, this, [window] {
+        ComposePattern(0, window);
+        window->RereadLists();
+    });
+    connect(window, &TfUploadPreparation::editPatternRequested, this, [window](qint64 id) {
+        ComposePattern(id, window);
+        window->RereadLists();
+    });
+    connect(window, &TfUploadPreparation::copyPatternRequested, this, [window](qint64 id) {
+        CopyPattern(id, window);
+        window->RereadLists();
+    });
+    connect(window, &TfUploadPreparation::patternGroupsRequested, this, [window](qint64 id) {
+        EditPatternGroups(id, window);
+        window->RereadLists();
+    });
 }
 
 void TMainForm::showDateFilterPanel() {

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QToolButton;
 class TFResults;
 
@@ -22,6 +23,7 @@ class TFMyometerProperties;
 class PortEnumerator;
 class PortWatcher;
 class UpdateCenter;
+class TfUploadPreparation;
 }  // namespace palvex
 
 // The program's main window: the ribbon, the settings menu, the windows of the
@@ -57,6 +59,9 @@ public:
     void OpenSettings(TfSettingsMenu::Page page);
     // The download window, made on first use and kept.
     palvex::TFMyometerProperties* DownloadWindow();
+    // "Upload Preparation (Ctrl+N)": the upload preparation window, made when
+    // missing, at the top edge and on top; null without a database.
+    palvex::TfUploadPreparation* OpenUploadPreparation();
     QString ConnectionText() const;
     // The update check with its status bar panels and windows.
     palvex::UpdateCenter* Updates() const { return updates_; }
@@ -78,6 +83,8 @@ private:
     QAction* addCommand(QStyle::StandardPixmap icon, const QString& text, const char* objectName,
                         const QKeySequence& shortcut, const QString& tip = QString());
     void createRibbon();
+    // Shows the browser window at the top edge, maximised as last time, and activates it.
+    void showAtTop(QMdiSubWindow* sub);
     // The results window's requests for graphs and reports open their windows here.
     void connectResultsRequests(TFResults* window);
     // After a download: the results window on the subject measured last.
@@ -102,6 +109,7 @@ private:
     void openStartupWindow(palvex::StartupWindow window);
     // The "Date filter is ON" panel follows the active results window.
     void showDateFilterPanel();
+    void connectPatternRequests(palvex::TfUploadPreparation* window);
 
     palvex::DeviceConnection& device_;
     const palvex::PortEnumerator& ports_;
@@ -115,4 +123,6 @@ private:
     QLabel* dateFilterPanel_ = nullptr;
     bool releaseAfterDownload_ = false;
     palvex::UpdateCenter* updates_ = nullptr;
+    // A download before an upload opens no results window.
+    bool downloadBeforeUpload_ = false;
 };

@@ -8,6 +8,8 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeView>
 
@@ -40,6 +42,8 @@
 #include "TfTestMeasurementPage.h"
 #include "TfUpgradeInfo.h"
 #include "UpdateCenter.h"
+#include "TfUploadPreparation.h"
+#include "TfUploadWarning.h"
 #include "device_port.h"
 #include "graph_examples.h"
 #include "graph_points.h"
@@ -241,6 +245,30 @@ std::vector<TourStop> tourStops() {
                  downloadFromDevice(form);
              }
              return form.OpenResults();
+         }},
+        {QStringLiteral("fUploadPreparation"),
+         [](TMainForm& form) -> QWidget* {
+             // A set of the demo's first subjects and patterns, as a user picks them.
+             TfUploadPreparation* window = form.OpenUploadPreparation();
+             if (!window) {
+                 return nullptr;
+             }
+             window->ClearAction()->trigger();
+             window->OperatorBox()->setEditText(QStringLiteral("Dr. Kask"));
+             window->PlaceBox()->setEditText(QStringLiteral("Tartu, Ülikooli 18"));
+             for (auto* side : {&window->Subjects(), &window->Patterns()}) {
+                 for (int i = 0; i < 3 && side->sourceModel->rowCount() > 1; ++i) {
+                     side->source->setCurrentIndex(side->sourceModel->index(0, 0));
+                     side->add->trigger();
+                 }
+             }
+             window->Patterns().source->setCurrentIndex(
+                 window->Patterns().sourceModel->index(0, 0));
+             return window;
+         }},
+        {QStringLiteral("fUploadWarning"),
+         [](TMainForm& form) -> QWidget* {
+             return shown(new TfUploadWarning(TfUploadWarning::Layout::Desktop, &form));
          }},
         {QStringLiteral("SettingsLocations"),
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::Locations); }},

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "named_key.h"
+
 // Objects (lihas), their tissues (materjaligrupp) and body regions
 // (lihasgrupp), read and written with bound values only. Errors are logged
 // here; callers get an empty result, 0 or false.
@@ -18,12 +20,6 @@ struct ObjectRow {
     qint64 bodyRegion = 0;   // lihasgrupp; 0 when none (stored as NULL)
     bool favourite = false;  // lemmik
     bool initial = false;    // esialgne: came with the database
-};
-
-// A tissue or a body region: key and name.
-struct NamedKey {
-    qint64 id = 0;
-    QString name;
 };
 
 // One row of the objects tree: an object, a body region or "Unspecified".

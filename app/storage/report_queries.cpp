@@ -1,15 +1,12 @@
 #include "report_queries.h"
 
+#include "choice_word_sql.h"
+
 namespace palvex {
 namespace {
 
 // A word of the choice table for a code column.
-QString word(const char* kind, const char* column) {
-    return QStringLiteral(
-               "(select v.valimine_vaartus from valik v where v.liik = '%1' "
-               "and v.sisemine_vaartus = cast(coalesce(%2, 0) as text))")
-        .arg(QLatin1String(kind), QLatin1String(column));
-}
+constexpr auto word = &ChoiceWordSql;
 
 QString subjectAndPatternColumns() {
     return QStringLiteral(

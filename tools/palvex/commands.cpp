@@ -21,6 +21,9 @@ std::span<const Command> Commands() {
          "OUT.pdf]",
          runReport},
         {"accel", "accel --db FILE --result KEY --out FILE.csv", runAccel},
+        {"protocol",
+         "protocol new --db FILE --operator NAME [--place TEXT] --subject KEY... --pattern KEY...",
+         runProtocol},
     };
     return commands;
 }

@@ -6,28 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include "ToolRun.h"
 #include "report_fixture.h"
 
 namespace palvex {
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using test::ToolRun;
 
 ToolRun run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    ToolRun result;
-    if (!process.waitForFinished(60000)) {
-        return result;
-    }
-    result.exitCode = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return test::RunTool(program, arguments);
 }
 
 class ReportTool : public testing::Test {

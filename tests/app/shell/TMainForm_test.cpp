@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMdiArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "TMyBase.h"
 #include "TfLocationsPage.h"
 #include "TfPerson.h"
+#include "TfUploadPreparation.h"
 #include "analytics_file.h"
 #include "database_choice.h"
 #include "settings.h"
@@ -313,6 +315,39 @@ TEST_F(MainForm, AFinishedDownloadOpensTheResults) {
     // A second download brings the same window forward with its lists read again.
     emit form_.DownloadWindow()->downloadFinished(0);
     EXPECT_EQ(form_.findChildren<TFResults*>().size(), 1);
+}
+
+}  // namespace
+}  // namespace palvex
+
+namespace palvex {
+namespace {
+
+TEST_F(MainForm, UploadPreparationOpensOnceAtTheTopAndEnablesUpload) {
+    form_.show();
+    auto* preparation = form_.findChild<QAction*>(QStringLiteral("acnUploadPrep"));
+    auto* upload = form_.findChild<QAction*>(QStringLiteral("acnUpload"));
+    ASSERT_TRUE(preparation && upload);
+    EXPECT_EQ(preparation->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(upload->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
+    EXPECT_FALSE(upload->isEnabled());
+    preparation->trigger();
+    emit form_.startupWindowRequested(StartupWindow::UploadPreparation);
+    const auto windows = form_.MdiArea()->findChildren<TfUploadPreparation*>();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows.first()->parentWidget()->y(), 0);
+    EXPECT_TRUE(upload->isEnabled());
+
+    // Upload on the active window runs its upload: no operator yet, so it asks for one.
+    sink_.shown.clear();
+    upload->trigger();
+    EXPECT_EQ(sink_.shown,
+              QStringList{QStringLiteral(
+                  "Before uploading, enter the Operator's name below in the window.")});
+
+    windows.first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(upload->isEnabled());
 }
 
 }  // namespace
