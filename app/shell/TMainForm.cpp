@@ -24,6 +24,7 @@
 #include <QUrl>
 
 #include "DeviceConnection.h"
+#include "DeviceRuns.h"
 #include "PortEnumerator.h"
 #include "PortWatcher.h"
 #include "TFMyometerProperties.h"
@@ -35,9 +36,11 @@
 #include "TfDeviceSettingsPage.h"
 #include "TfLocationsPage.h"
 #include "TfPerson.h"
+#include "TfTipOfTheDay.h"
 #include "analytics_file.h"
 #include "database_choice.h"
 #include "device_port.h"
+#include "edition_switch.h"
 #include "graph_windows.h"
 #include "log_message.h"
 #include "report_windows.h"
@@ -209,6 +212,15 @@ void TMainForm::createMaintenanceKeys() {
         settings_->CalibrationPage()->StandAdjustment();
     });
     addAction(stand);
+    auto* edition = new QAction(tr("Switch edition"), this);
+    edition->setObjectName(QStringLiteral("acnEditionSwitch"));
+    edition->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F1));
+    connect(edition, &QAction::triggered, this, [this] {
+        if (SwitchEdition(EditionWindow::Main)) {
+            close();
+        }
+    });
+    addAction(edition);
 }
 
 void TMainForm::download() {
@@ -276,6 +288,7 @@ void TMainForm::StartUp() {
         connectionPanel_->clear();
     }
     showChannel();
+    TfTipOfTheDay::RunAtStartup(this);
 
     QString warning = ReadSetting(keys::uitweaks::CustomerWarning);
     warning.replace(QLatin1String("<br>"), QLatin1String("\r"));
@@ -467,8 +480,12 @@ void TMainForm::showDateFilterPanel() {
 void TMainForm::closeEvent(QCloseEvent* event) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     LogMessage(QStringLiteral("MainFormClose"), mlApp);
+    if (TestMeasuring* test = TestMeasuring::Active()) {
+        test->Stop();
+    }
+    QCoreApplication::processEvents();
     device_.Release();
-    LogMessage(QStringLiteral("Terminate applicatin"), mlApp);
+    LogMessage(QStringLiteral("Terminate application"), mlApp);
     for (QWidget* child : mdiArea_->subWindowList()) {
         LogMessage(child->objectName() + QStringLiteral("StartClose"), mlApp);
         child->close();

@@ -52,6 +52,7 @@ public:
     // (after telling the user) without a database.
     TFResults* OpenResults();
     palvex::DeviceConnection& Device() { return device_; }
+    const palvex::PortEnumerator& Ports() const { return ports_; }
     // Opens the settings menu (made on first use) on the page.
     void OpenSettings(TfSettingsMenu::Page page);
     // The download window, made on first use and kept.

@@ -11,9 +11,11 @@
 
 #include <functional>
 
+#include "DeviceConnection.h"
 #include "MessageSink.h"
 #include "TFMyometerProperties.h"
 #include "TFResults.h"
+#include "TFTestMeasuring.h"
 #include "TMainForm.h"
 #include "TMeasureList.h"
 #include "TMyPreviewForm.h"
@@ -25,6 +27,7 @@
 #include "TfEstimationGraph.h"
 #include "TfExportData.h"
 #include "TfExportSetName.h"
+#include "TfMainKavren.h"
 #include "TfMergePersons.h"
 #include "TfParameterGraph.h"
 #include "TfPerson.h"
@@ -196,6 +199,35 @@ void downloadFromDevice(TMainForm& form) {
     window->hide();
 }
 
+// The onboard edition's window over the tour's database and device.
+QWidget* onboardWindow(TMainForm& form) {
+    auto* window = new TfMainKavren(form.Device(), form.Ports(),
+                                    [&form](const QString& path) { form.ApplyDatabase(path); });
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    form.Device().ObtainSilently();
+    window->ShowDatabase();
+    window->RefreshDeviceStatus();
+    window->show();
+    return window;
+}
+
+// The onboard test window mid-run, with the demo device's first tap.
+QWidget* onboardTest(TMainForm& form) {
+    auto* window = new TFTestMeasuring(form.Device());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->PrepareToShow();
+    window->show();
+    QEventLoop tap;
+    QObject::connect(&window->Test(), &TestMeasuring::tapMeasured, &tap, &QEventLoop::quit);
+    QObject::connect(&window->Test(), &TestMeasuring::finished, &tap, &QEventLoop::quit);
+    QTimer::singleShot(kTapBudgetMs, &tap, &QEventLoop::quit);
+    window->OnTestClicked();
+    if (window->Test().Running()) {
+        tap.exec();
+    }
+    return window;
+}
+
 // The windows of the program, in the order a user meets them.
 std::vector<TourStop> tourStops() {
     return {
@@ -327,6 +359,8 @@ std::vector<TourStop> tourStops() {
              window->show();
              return window;
          }},
+        {QStringLiteral("fMainKavren"), onboardWindow},
+        {QStringLiteral("FTestMeasuring"), onboardTest},
     };
 }
 

@@ -1,0 +1,76 @@
+#include "measuring_set_store.h"
+
+#include <QSqlQuery>
+
+#include "TMyBase.h"
+#include "bound_query.h"
+#include "dbtime.h"
+
+namespace palvex {
+namespace {
+
+bool connected() {
+    return PalvexDBConn && PalvexDBConn->Connected();
+}
+
+int countOf(const char* name, const char* sql, qint64 key) {
+    if (!connected()) {
+        return -1;
+    }
+    QSqlQuery query(PalvexDBConn->database());
+    if (!RunBound(query, name, sql, {key}) || !query.next()) {
+        return -1;
+    }
+    return query.value(0).toInt();
+}
+
+}  // namespace
+
+MeasuringSet ReadUnfinishedMeasuringSet() {
+    MeasuringSet set;
+    if (!connected()) {
+        return set;
+    }
+    QSqlQuery query(PalvexDBConn->database());
+    if (!RunBound(query, "Unfinished measuring set",
+                  "select protokoll_id, nimetus, koht, operaator, yles from protokoll "
+                  "where protokoll_id = (select max(protokoll_id) from protokoll "
+                  "where yles is null) and protokoll_id > 0") ||
+        !query.next()) {
+        return set;
+    }
+    set.key = query.value(0).toLongLong();
+    set.name = query.value(1).toString();
+    set.place = query.value(2).toString();
+    set.operatorName = query.value(3).toString();
+    set.uploadedAt = parseDbTime(query.value(4).toString());
+    return set;
+}
+
+int CountMeasuringSetSubjects(qint64 key) {
+    return countOf("Measuring set subjects",
+                   "select count(patsient_protokollis_id) from patsient_protokollis "
+                   "where protokoll = ?",
+                   key);
+}
+
+int CountMeasuringSetPatterns(qint64 key) {
+    return countOf("Measuring set patterns",
+                   "select count(pattern_protokollis_id) from pattern_protokollis "
+                   "where protokoll = ?",
+                   key);
+}
+
+bool MarkMeasuringSetUploaded(qint64 key, const QDateTime& when) {
+    if (!connected()) {
+        return false;
+    }
+    QSqlQuery query(PalvexDBConn->database());
+    return RunBound(query, "Measuring set uploaded",
+                    "update protokoll set nimetus = 'Op. ' || coalesce(operaator, ''), yles = ? "
+                    "where protokoll_id = ?",
+                    {formatDbTime(when), key}) &&
+           query.numRowsAffected() == 1;
+}
+
+}  // namespace palvex
