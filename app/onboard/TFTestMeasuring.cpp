@@ -127,6 +127,7 @@ TFTestMeasuring::TFTestMeasuring(DeviceConnection& device, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(dataPanel_, 1);
+    layout->addStretch();
     layout->addLayout(bottom);
 
     showRaw_->setChecked(true);

@@ -40,6 +40,7 @@
 #include "graph_points.h"
 #include "graph_windows.h"
 #include "log_message.h"
+#include "measuring_set_store.h"
 #include "number_format.h"
 #include "person_store.h"
 #include "report_windows.h"
@@ -205,6 +206,10 @@ QWidget* onboardWindow(TMainForm& form) {
                                     [&form](const QString& path) { form.ApplyDatabase(path); });
     window->setAttribute(Qt::WA_DeleteOnClose);
     form.Device().ObtainSilently();
+    // The demo's downloaded set is finished; the window shows the next one.
+    if (ReadUnfinishedMeasuringSet().key == 0) {
+        RepeatNewestMeasuringSet();
+    }
     window->ShowDatabase();
     window->RefreshDeviceStatus();
     window->show();
@@ -217,13 +222,20 @@ QWidget* onboardTest(TMainForm& form) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->PrepareToShow();
     window->show();
-    QEventLoop tap;
-    QObject::connect(&window->Test(), &TestMeasuring::tapMeasured, &tap, &QEventLoop::quit);
-    QObject::connect(&window->Test(), &TestMeasuring::finished, &tap, &QEventLoop::quit);
-    QTimer::singleShot(kTapBudgetMs, &tap, &QEventLoop::quit);
-    window->OnTestClicked();
-    if (window->Test().Running()) {
-        tap.exec();
+    // The end of the previous stop's test may still be waiting on the line, and
+    // each start then ends at once: a few more tries.
+    bool tapped = false;
+    QObject::connect(&window->Test(), &TestMeasuring::tapMeasured, window,
+                     [&tapped] { tapped = true; });
+    for (int attempt = 0; attempt < 4 && !tapped; ++attempt) {
+        QEventLoop tap;
+        QObject::connect(&window->Test(), &TestMeasuring::tapMeasured, &tap, &QEventLoop::quit);
+        QObject::connect(&window->Test(), &TestMeasuring::finished, &tap, &QEventLoop::quit);
+        QTimer::singleShot(kTapBudgetMs, &tap, &QEventLoop::quit);
+        window->OnTestClicked();
+        if (window->Test().Running()) {
+            tap.exec();
+        }
     }
     return window;
 }

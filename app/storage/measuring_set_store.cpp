@@ -2,9 +2,11 @@
 
 #include <QSqlQuery>
 
+#include "DbTransaction.h"
 #include "TMyBase.h"
 #include "bound_query.h"
 #include "dbtime.h"
+#include "new_id.h"
 
 namespace palvex {
 namespace {
@@ -71,6 +73,55 @@ bool MarkMeasuringSetUploaded(qint64 key, const QDateTime& when) {
                     "where protokoll_id = ?",
                     {formatDbTime(when), key}) &&
            query.numRowsAffected() == 1;
+}
+
+qint64 RepeatNewestMeasuringSet() {
+    if (!connected()) {
+        return 0;
+    }
+    QSqlQuery query(PalvexDBConn->database());
+    if (!RunBound(query, "Newest measuring set", "select max(protokoll_id) from protokoll") ||
+        !query.next() || query.value(0).toLongLong() <= 0) {
+        return 0;
+    }
+    const qint64 from = query.value(0).toLongLong();
+    const qint64 key = NewId();
+    DbTransaction transaction;
+    if (!RunBound(query, "Repeated measuring set",
+                  "insert into protokoll (protokoll_id, myomeeter, koht, operaator) "
+                  "select ?, myomeeter, koht, operaator from protokoll where protokoll_id = ?",
+                  {key, from})) {
+        return 0;
+    }
+    // Each membership gets a key of its own; NewId never repeats within the process.
+    QSqlQuery members(PalvexDBConn->database());
+    if (!RunBound(members, "Repeated set's subjects",
+                  "select patsiendiomadused, indeks from patsient_protokollis where protokoll = ?",
+                  {from})) {
+        return 0;
+    }
+    while (members.next()) {
+        if (!RunBound(query, "Repeated set's subject",
+                      "insert into patsient_protokollis (patsient_protokollis_id, protokoll, "
+                      "patsiendiomadused, indeks) values (?, ?, ?, ?)",
+                      {NewId(), key, members.value(0), members.value(1)})) {
+            return 0;
+        }
+    }
+    if (!RunBound(members, "Repeated set's patterns",
+                  "select pattern, indeks, operaator from pattern_protokollis where protokoll = ?",
+                  {from})) {
+        return 0;
+    }
+    while (members.next()) {
+        if (!RunBound(query, "Repeated set's pattern",
+                      "insert into pattern_protokollis (pattern_protokollis_id, protokoll, "
+                      "pattern, indeks, operaator) values (?, ?, ?, ?, ?)",
+                      {NewId(), key, members.value(0), members.value(1), members.value(2)})) {
+            return 0;
+        }
+    }
+    return transaction.Commit() ? key : 0;
 }
 
 }  // namespace palvex

@@ -25,5 +25,10 @@ int CountMeasuringSetPatterns(qint64 key);
 // Marks the set as uploaded at `when`, named "Op. " + its operator; false when
 // the row cannot be written.
 bool MarkMeasuringSetUploaded(qint64 key, const QDateTime& when);
+// A new, unfinished measuring set with the operator, place, subjects and
+// patterns of the newest one, as a lab repeats its last set (the demo's
+// onboard window shows one); its key, or 0 when there is none to repeat or it
+// cannot be written.
+qint64 RepeatNewestMeasuringSet();
 
 }  // namespace palvex

@@ -131,14 +131,17 @@ void TestGraphView::ShowTap() {
     }
     peakMarks_->replace(marks);
     if (!samples_.empty()) {
-        const auto [low, high] = std::minmax_element(
-            samples_.begin(), samples_.end(),
-            [](const TestSample& a, const TestSample& b) { return a.raw < b.raw; });
+        // Both drawn signals fit: the smoothed one can swing past the raw one.
+        int low = 0, high = 0;
+        for (const TestSample& s : samples_) {
+            low = std::min({low, s.raw, s.smooth});
+            high = std::max({high, s.raw, s.smooth});
+        }
         QChart* chart = signalView_->chart();
         chart->axes(Qt::Horizontal)
             .first()
             ->setRange(samples_.front().timeMs, samples_.back().timeMs);
-        chart->axes(Qt::Vertical).first()->setRange(std::min({low->raw, 0}) - 100, high->raw + 100);
+        chart->axes(Qt::Vertical).first()->setRange(low - 100, high + 100);
     }
 
     const std::vector<SpectrumLine> spectrum = ReadTestSpectrum();

@@ -38,11 +38,14 @@ protected:
         test::execSql(path_, QStringLiteral("insert into protokoll (protokoll_id, nimetus, "
                                             "operaator) values (7, 'Set', ' Mari ')"));
         if (subject) {
-            // The subject's properties do not matter to the upload.
-            test::execSql(path_,
-                          QStringLiteral("PRAGMA foreign_keys = OFF; insert into "
-                                         "patsient_protokollis (patsient_protokollis_id, "
-                                         "protokoll) values (71, 7)"));
+            test::execSql(
+                path_,
+                QStringLiteral(
+                    "insert or ignore into patsient (patsient_id) values (70);"
+                    "insert or ignore into patsiendiomadused (patsiendiomadused_id, patsient) "
+                    "values (70, 70);"
+                    "insert into patsient_protokollis (patsient_protokollis_id, protokoll, "
+                    "patsiendiomadused) values (71, 7, 70)"));
         }
         if (pattern) {
             test::execSql(path_, QStringLiteral("insert into pattern_protokollis "
@@ -278,6 +281,18 @@ TEST_F(OnboardUpload, OutcomesOfTheUpload) {
         // After an upload the next unfinished set (none here) is the current one.
         EXPECT_EQ(session_.CurrentSet().key, row.outcome == Outcome::Uploaded ? 0 : 7);
     }
+}
+
+TEST_F(OnboardUpload, ARepeatedSetIsTheNextUnfinishedOneWithTheSameMembers) {
+    addSets(true, true);
+    const qint64 key = RepeatNewestMeasuringSet();
+    ASSERT_GT(key, 7);
+    session_.LoadCurrentSet();
+    EXPECT_EQ(session_.CurrentSet().key, key);
+    EXPECT_EQ(session_.OperatorText(), QStringLiteral("Mari"));
+    EXPECT_EQ(CountMeasuringSetSubjects(key), 1);
+    EXPECT_EQ(CountMeasuringSetPatterns(key), 1);
+    EXPECT_EQ(setRow(7), (QStringList{"Set", "NULL"}));
 }
 
 TEST_F(OnboardUpload, WithoutADeviceNothingIsChecked) {
