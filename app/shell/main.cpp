@@ -134,6 +134,9 @@ int main(int argc, char* argv[]) {
         onboard.show();
         onboard.StartUp();
         splash.finish(&onboard);
+        if (parser.isSet(quitWhenShown)) {
+            QTimer::singleShot(0, &app, &QApplication::quit);
+        }
         result = app.exec();
     } else if (palvex::OpenStartupDatabase(chooseDatabaseFile)) {
         TMainForm mainForm(device, ports);
