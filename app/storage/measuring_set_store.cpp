@@ -1,6 +1,7 @@
 #include "measuring_set_store.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "DbTransaction.h"
 #include "TMyBase.h"
@@ -24,6 +25,27 @@ int countOf(const char* name, const char* sql, qint64 key) {
         return -1;
     }
     return query.value(0).toInt();
+}
+
+// Copies the rows `select` reads from the set `from` into the set `to` with
+// `insert`, which takes a new key, the set's key and the selected columns.
+// Each row gets a key of its own; NewId never repeats within the process.
+bool copyMembers(const char* name, const char* select, const char* insert, qint64 from, qint64 to) {
+    QSqlQuery members(PalvexDBConn->database());
+    if (!RunBound(members, name, select, {from})) {
+        return false;
+    }
+    QSqlQuery query(PalvexDBConn->database());
+    while (members.next()) {
+        QVariantList values{NewId(), to};
+        for (int column = 0; column < members.record().count(); ++column) {
+            values << members.value(column);
+        }
+        if (!RunBound(query, name, insert, values)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -93,33 +115,19 @@ qint64 RepeatNewestMeasuringSet() {
                   {key, from})) {
         return 0;
     }
-    // Each membership gets a key of its own; NewId never repeats within the process.
-    QSqlQuery members(PalvexDBConn->database());
-    if (!RunBound(members, "Repeated set's subjects",
-                  "select patsiendiomadused, indeks from patsient_protokollis where protokoll = ?",
-                  {from})) {
+    if (!copyMembers(
+            "Repeated set's subjects",
+            "select patsiendiomadused, indeks from patsient_protokollis where protokoll = ?",
+            "insert into patsient_protokollis (patsient_protokollis_id, protokoll, "
+            "patsiendiomadused, indeks) values (?, ?, ?, ?)",
+            from, key) ||
+        !copyMembers(
+            "Repeated set's patterns",
+            "select pattern, indeks, operaator from pattern_protokollis where protokoll = ?",
+            "insert into pattern_protokollis (pattern_protokollis_id, protokoll, pattern, "
+            "indeks, operaator) values (?, ?, ?, ?, ?)",
+            from, key)) {
         return 0;
-    }
-    while (members.next()) {
-        if (!RunBound(query, "Repeated set's subject",
-                      "insert into patsient_protokollis (patsient_protokollis_id, protokoll, "
-                      "patsiendiomadused, indeks) values (?, ?, ?, ?)",
-                      {NewId(), key, members.value(0), members.value(1)})) {
-            return 0;
-        }
-    }
-    if (!RunBound(members, "Repeated set's patterns",
-                  "select pattern, indeks, operaator from pattern_protokollis where protokoll = ?",
-                  {from})) {
-        return 0;
-    }
-    while (members.next()) {
-        if (!RunBound(query, "Repeated set's pattern",
-                      "insert into pattern_protokollis (pattern_protokollis_id, protokoll, "
-                      "pattern, indeks, operaator) values (?, ?, ?, ?, ?)",
-                      {NewId(), key, members.value(0), members.value(1), members.value(2)})) {
-            return 0;
-        }
     }
     return transaction.Commit() ? key : 0;
 }
