@@ -198,6 +198,23 @@ TEST_F(OnboardWindows, TheWindowShowsTheDatabaseTheSetAndTheDevice) {
     EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("PalvexOrb Onboard SW V")));
 }
 
+TEST_F(OnboardWindows, AMissingDatabaseIsToldAndNotCreatedAtStart) {
+    const QString missing = folder_.filePath(QStringLiteral("gone.sdf"));
+    WriteSetting(keys::storage::SQLCompactFile, missing);
+    database_.Close();
+    TfMainKavren window(device_, ports_, [](const QString&) {});
+    QSignalSpy searched(&device_, &DeviceConnection::searchFinished);
+    window.StartUp();
+    EXPECT_EQ(sink_.shown, QStringList{QStringLiteral("Database %1 does not exist.\n\rPlease "
+                                                      "create new or choose existing database.")
+                                           .arg(missing)});
+    EXPECT_EQ(window.DatabaseText(), QStringLiteral("Not Available"));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    if (device_.Searching()) {
+        ASSERT_TRUE(searched.wait(testBudgetMs));
+    }
+}
+
 TEST_F(OnboardWindows, TheSwitchKeyAnsweredNoKeepsTheOnboardEdition) {
     WriteSetting(keys::uitweaks::Kavren, QStringLiteral("1"));
     TfMainKavren window(device_, ports_, [](const QString&) {});
