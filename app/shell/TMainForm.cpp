@@ -340,7 +340,7 @@ void TMainForm::onPortRemoved(const QString& port) {
     device_.Release();
 }
 
-void TMainForm::ApplyDatabase(const QString& path) {
+void TMainForm::ApplyDatabase(const QString& path, bool openStartupWindow) {
     if (path.trimmed().isEmpty() || IsCurrentDatabase(path)) {
         return;
     }
@@ -352,7 +352,10 @@ void TMainForm::ApplyDatabase(const QString& path) {
         followWorkbookOfDatabase();
     }
     QGuiApplication::restoreOverrideCursor();
-    emit startupWindowRequested(startupWindow(ReadSetting(keys::uitweaks::OpenWindowOnStartup)));
+    if (openStartupWindow) {
+        emit startupWindowRequested(
+            startupWindow(ReadSetting(keys::uitweaks::OpenWindowOnStartup)));
+    }
 }
 
 void TMainForm::followWorkbookOfDatabase() {
@@ -378,7 +381,7 @@ void TMainForm::OpenSettings(TfSettingsMenu::Page page) {
     if (!settings_) {
         settings_ = new TfSettingsMenu(this, &device_);
         connect(settings_->LocationsPage(), &TfLocationsPage::databaseChosen, this,
-                &TMainForm::ApplyDatabase);
+                [this](const QString& path) { ApplyDatabase(path); });
         connect(settings_->DeviceSettingsPage(), &TfDeviceSettingsPage::portChanged, this,
                 &TMainForm::showChannel);
         connect(settings_->DeviceSettingsPage(), &TfDeviceSettingsPage::fullDownloadRequested, this,

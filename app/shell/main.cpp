@@ -128,8 +128,9 @@ int main(int argc, char* argv[]) {
         // The onboard window is what the user sees; the main window, never shown,
         // applies a chosen database and runs the closing steps.
         TMainForm mainForm(device, ports);
-        palvex::TfMainKavren onboard(
-            device, ports, [&mainForm](const QString& path) { mainForm.ApplyDatabase(path); });
+        palvex::TfMainKavren onboard(device, ports, [&mainForm](const QString& path) {
+            mainForm.ApplyDatabase(path, false);
+        });
         QObject::connect(&onboard, &palvex::TfMainKavren::closed, &mainForm, &QWidget::close);
         onboard.show();
         onboard.StartUp();

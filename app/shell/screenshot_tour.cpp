@@ -202,8 +202,9 @@ void downloadFromDevice(TMainForm& form) {
 
 // The onboard edition's window over the tour's database and device.
 QWidget* onboardWindow(TMainForm& form) {
-    auto* window = new TfMainKavren(form.Device(), form.Ports(),
-                                    [&form](const QString& path) { form.ApplyDatabase(path); });
+    auto* window = new TfMainKavren(form.Device(), form.Ports(), [&form](const QString& path) {
+        form.ApplyDatabase(path, false);
+    });
     window->setAttribute(Qt::WA_DeleteOnClose);
     form.Device().ObtainSilently();
     // The demo's downloaded set is finished; the window shows the next one.

@@ -215,6 +215,32 @@ TEST_F(OnboardWindows, AMissingDatabaseIsToldAndNotCreatedAtStart) {
     }
 }
 
+TEST_F(OnboardWindows, ConnectShowsTheChosenDatabaseOrThatItCouldNotBeOpened) {
+    test::execSql(path_, QStringLiteral("insert into protokoll (protokoll_id, operaator) values "
+                                        "(4, 'Mari')"));
+    bool opens = true;
+    TfMainKavren window(device_, ports_, [&](const QString& path) {
+        if (opens) {
+            ChooseDatabase(path);
+        } else {
+            database_.Close();
+        }
+    });
+    window.ShowDatabase();
+    EXPECT_EQ(window.OperatorText(), QStringLiteral("Mari"));
+
+    const QString other = folder_.filePath(QStringLiteral("other.sdf"));
+    window.ConnectDatabase(other);
+    EXPECT_EQ(window.DatabaseText(), other);
+    EXPECT_EQ(window.OperatorText(), QStringLiteral("Not Specified"));
+    EXPECT_TRUE(sink_.shown.isEmpty());
+
+    opens = false;
+    window.ConnectDatabase(path_);
+    EXPECT_EQ(window.DatabaseText(), QStringLiteral("Not Available"));
+    EXPECT_EQ(sink_.shown, QStringList{QStringLiteral("Database could not be opened : ") + path_});
+}
+
 TEST_F(OnboardWindows, TheSwitchKeyAnsweredNoKeepsTheOnboardEdition) {
     WriteSetting(keys::uitweaks::Kavren, QStringLiteral("1"));
     TfMainKavren window(device_, ports_, [](const QString&) {});
