@@ -24,6 +24,7 @@
 #include <QUrl>
 
 #include "DeviceConnection.h"
+#include "DeviceRuns.h"
 #include "PortEnumerator.h"
 #include "PortWatcher.h"
 #include "TAboutBox.h"
@@ -36,12 +37,14 @@
 #include "TfDeviceSettingsPage.h"
 #include "TfLocationsPage.h"
 #include "TfPerson.h"
+#include "TfTipOfTheDay.h"
 #include "TfUploadPreparation.h"
 #include "TfUploadWarning.h"
 #include "UpdateCenter.h"
 #include "analytics_file.h"
 #include "database_choice.h"
 #include "device_port.h"
+#include "edition_switch.h"
 #include "graph_windows.h"
 #include "log_message.h"
 #include "pattern_windows.h"
@@ -266,6 +269,15 @@ void TMainForm::createMaintenanceKeys() {
         settings_->CalibrationPage()->StandAdjustment();
     });
     addAction(stand);
+    auto* edition = new QAction(tr("Switch edition"), this);
+    edition->setObjectName(QStringLiteral("acnEditionSwitch"));
+    edition->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F1));
+    connect(edition, &QAction::triggered, this, [this] {
+        if (SwitchEdition(EditionWindow::Main)) {
+            close();
+        }
+    });
+    addAction(edition);
 }
 
 void TMainForm::download() {
@@ -344,6 +356,7 @@ void TMainForm::StartUp() {
         connectionPanel_->clear();
     }
     showChannel();
+    TfTipOfTheDay::RunAtStartup(this);
 
     QString warning = ReadSetting(keys::uitweaks::CustomerWarning);
     warning.replace(QLatin1String("<br>"), QLatin1String("\r"));
@@ -404,7 +417,7 @@ void TMainForm::onPortRemoved(const QString& port) {
     device_.Release();
 }
 
-void TMainForm::ApplyDatabase(const QString& path) {
+void TMainForm::ApplyDatabase(const QString& path, bool openStartupWindow) {
     if (path.trimmed().isEmpty() || IsCurrentDatabase(path)) {
         return;
     }
@@ -416,7 +429,10 @@ void TMainForm::ApplyDatabase(const QString& path) {
         followWorkbookOfDatabase();
     }
     QGuiApplication::restoreOverrideCursor();
-    emit startupWindowRequested(startupWindow(ReadSetting(keys::uitweaks::OpenWindowOnStartup)));
+    if (openStartupWindow) {
+        emit startupWindowRequested(
+            startupWindow(ReadSetting(keys::uitweaks::OpenWindowOnStartup)));
+    }
 }
 
 void TMainForm::followWorkbookOfDatabase() {
@@ -442,7 +458,7 @@ void TMainForm::OpenSettings(TfSettingsMenu::Page page) {
     if (!settings_) {
         settings_ = new TfSettingsMenu(this, &device_);
         connect(settings_->LocationsPage(), &TfLocationsPage::databaseChosen, this,
-                &TMainForm::ApplyDatabase);
+                [this](const QString& path) { ApplyDatabase(path); });
         connect(settings_->DeviceSettingsPage(), &TfDeviceSettingsPage::portChanged, this,
                 &TMainForm::showChannel);
         connect(settings_->DeviceSettingsPage(), &TfDeviceSettingsPage::fullDownloadRequested, this,
@@ -613,8 +629,12 @@ void TMainForm::showDateFilterPanel() {
 void TMainForm::closeEvent(QCloseEvent* event) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     LogMessage(QStringLiteral("MainFormClose"), mlApp);
+    if (TestMeasuring* test = TestMeasuring::Active()) {
+        test->Stop();
+    }
+    QCoreApplication::processEvents();
     device_.Release();
-    LogMessage(QStringLiteral("Terminate applicatin"), mlApp);
+    LogMessage(QStringLiteral("Terminate application"), mlApp);
     for (QWidget* child : mdiArea_->subWindowList()) {
         LogMessage(child->objectName() + QStringLiteral("StartClose"), mlApp);
         child->close();

@@ -43,8 +43,9 @@ public:
 
     // Applies a database file chosen by the user: nothing when it is the one in
     // use; otherwise the windows on the old database close, the device object is
-    // released and the file (created when missing) is opened.
-    void ApplyDatabase(const QString& path);
+    // released and the file (created when missing) is opened. The window named by
+    // uitweaks.OpenWindowOnStartup opens again unless the onboard window applies it.
+    void ApplyDatabase(const QString& path, bool openStartupWindow = true);
 
     // Where the CSV export finds the results window's rows (no rows until set).
     // "Manual export to CSV": the export window over the results window's rows.
@@ -55,6 +56,7 @@ public:
     // (after telling the user) without a database.
     TFResults* OpenResults();
     palvex::DeviceConnection& Device() { return device_; }
+    const palvex::PortEnumerator& Ports() const { return ports_; }
     // Opens the settings menu (made on first use) on the page.
     void OpenSettings(TfSettingsMenu::Page page);
     // The download window, made on first use and kept.

@@ -15,7 +15,9 @@
 #include "PortEnumerator.h"
 #include "TMainForm.h"
 #include "TMyBase.h"
+#include "TfMainKavren.h"
 #include "device_port.h"
+#include "edition_switch.h"
 #include "log_message.h"
 #include "screenshot_tour.h"
 #include "settings.h"
@@ -118,8 +120,26 @@ int main(int argc, char* argv[]) {
     palvex::SerialPortEnumerator ports;
 
     int result = 0;
-    splash.hide();
-    if (palvex::OpenStartupDatabase(chooseDatabaseFile)) {
+    const bool onboardEdition = palvex::OnboardEditionOn();
+    if (!onboardEdition) {
+        splash.hide();
+    }
+    if (onboardEdition) {
+        // The onboard window is what the user sees; the main window, never shown,
+        // applies a chosen database and runs the closing steps.
+        TMainForm mainForm(device, ports);
+        palvex::TfMainKavren onboard(device, ports, [&mainForm](const QString& path) {
+            mainForm.ApplyDatabase(path, false);
+        });
+        QObject::connect(&onboard, &palvex::TfMainKavren::closed, &mainForm, &QWidget::close);
+        onboard.show();
+        onboard.StartUp();
+        splash.finish(&onboard);
+        if (parser.isSet(quitWhenShown)) {
+            QTimer::singleShot(0, &app, &QApplication::quit);
+        }
+        result = app.exec();
+    } else if (palvex::OpenStartupDatabase(chooseDatabaseFile)) {
         TMainForm mainForm(device, ports);
         // The geometry serves where no window manager maximizes the window.
         mainForm.setGeometry(mainForm.screen()->availableGeometry());

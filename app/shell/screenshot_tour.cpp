@@ -15,10 +15,12 @@
 
 #include <functional>
 
+#include "DeviceConnection.h"
 #include "MessageSink.h"
 #include "TAboutBox.h"
 #include "TFMyometerProperties.h"
 #include "TFResults.h"
+#include "TFTestMeasuring.h"
 #include "TMainForm.h"
 #include "TMeasureList.h"
 #include "TMyPreviewForm.h"
@@ -30,6 +32,7 @@
 #include "TfEstimationGraph.h"
 #include "TfExportData.h"
 #include "TfExportSetName.h"
+#include "TfMainKavren.h"
 #include "TfMergePersons.h"
 #include "TfMuscle.h"
 #include "TfParameterGraph.h"
@@ -41,14 +44,15 @@
 #include "TfSettingsMenu.h"
 #include "TfTestMeasurementPage.h"
 #include "TfUpgradeInfo.h"
-#include "UpdateCenter.h"
 #include "TfUploadPreparation.h"
 #include "TfUploadWarning.h"
+#include "UpdateCenter.h"
 #include "device_port.h"
 #include "graph_examples.h"
 #include "graph_points.h"
 #include "graph_windows.h"
 #include "log_message.h"
+#include "measuring_set_store.h"
 #include "number_format.h"
 #include "pattern_store.h"
 #include "person_store.h"
@@ -223,6 +227,47 @@ void downloadFromDevice(TMainForm& form) {
         finished.exec();
     }
     window->hide();
+}
+
+// The onboard edition's window over the tour's database and device.
+QWidget* onboardWindow(TMainForm& form) {
+    auto* window = new TfMainKavren(form.Device(), form.Ports(), [&form](const QString& path) {
+        form.ApplyDatabase(path, false);
+    });
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    form.Device().ObtainSilently();
+    // The demo's downloaded set is finished; the window shows the next one.
+    if (ReadUnfinishedMeasuringSet().key == 0) {
+        RepeatNewestMeasuringSet();
+    }
+    window->ShowDatabase();
+    window->RefreshDeviceStatus();
+    window->show();
+    return window;
+}
+
+// The onboard test window mid-run, with the demo device's first tap.
+QWidget* onboardTest(TMainForm& form) {
+    auto* window = new TFTestMeasuring(form.Device());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->PrepareToShow();
+    window->show();
+    // The end of the previous stop's test may still be waiting on the line, and
+    // each start then ends at once: a few more tries.
+    bool tapped = false;
+    QObject::connect(&window->Test(), &TestMeasuring::tapMeasured, window,
+                     [&tapped] { tapped = true; });
+    for (int attempt = 0; attempt < 4 && !tapped; ++attempt) {
+        QEventLoop tap;
+        QObject::connect(&window->Test(), &TestMeasuring::tapMeasured, &tap, &QEventLoop::quit);
+        QObject::connect(&window->Test(), &TestMeasuring::finished, &tap, &QEventLoop::quit);
+        QTimer::singleShot(kTapBudgetMs, &tap, &QEventLoop::quit);
+        window->OnTestClicked();
+        if (window->Test().Running()) {
+            tap.exec();
+        }
+    }
+    return window;
 }
 
 // The windows of the program, in the order a user meets them.
@@ -408,6 +453,8 @@ std::vector<TourStop> tourStops() {
              form.Updates()->Offer(offer, false);
              return form.Updates()->Window();
          }},
+        {QStringLiteral("fMainKavren"), onboardWindow},
+        {QStringLiteral("FTestMeasuring"), onboardTest},
     };
 }
 

@@ -36,6 +36,17 @@ void DeviceConnection::ForgetSerial() {
     }
 }
 
+QString DeviceConnection::ReadSerial() {
+    if (handle_ != 0 && serial_.isEmpty()) {
+        const QString serial = library_.GetDeviceSerial(handle_);
+        if (!serial.isEmpty()) {
+            serial_ = serial;
+            emit stateChanged();
+        }
+    }
+    return serial_;
+}
+
 void DeviceConnection::Adopt(DeviceHandle handle, const QString& serial) {
     Release();
     handle_ = handle;

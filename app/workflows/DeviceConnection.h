@@ -26,6 +26,8 @@ public:
     DeviceHandle Handle() const { return handle_; }
     // Kept after a release, until a connection procedure finds no device.
     QString Serial() const { return serial_; }
+    // The serial number, asked of the device object when none is known yet.
+    QString ReadSerial();
     void ForgetSerial();
 
     // Takes over a device object that a worker connected.

@@ -147,6 +147,14 @@ void CalibrationRun::applyResult(int found) {
     emit finished(found);
 }
 
+namespace {
+TestMeasuring* activeTest = nullptr;
+}  // namespace
+
+TestMeasuring* TestMeasuring::Active() {
+    return activeTest;
+}
+
 TestMeasuring::TestMeasuring(DeviceConnection& device, DeviceObtainer obtain, QObject* parent)
     : QObject(parent), device_(device), obtain_(std::move(obtain)) {
     qRegisterMetaType<DeviceHandle>("palvex::DeviceHandle");
@@ -156,11 +164,17 @@ TestMeasuring::~TestMeasuring() {
     Stop();
     thread_.quit();
     thread_.wait();
+    if (activeTest == this) {
+        activeTest = nullptr;
+    }
 }
 
 bool TestMeasuring::Start(const TestMeasuringValues& values, int highestFrequency) {
     if (running_) {
         return false;
+    }
+    if (activeTest && activeTest != this) {
+        activeTest->Stop();
     }
     emit statusText(tr("Connecting device ..."));
     handle_ = obtain_();
@@ -180,6 +194,7 @@ bool TestMeasuring::Start(const TestMeasuringValues& values, int highestFrequenc
         return false;
     }
     running_ = true;
+    activeTest = this;
     emit statusText(tr("Device connected"));
     worker_ = startWorker(this, thread_, worker_, device_.Library(), DevicePollWorker::Kind::Test);
     QMetaObject::invokeMethod(
@@ -222,6 +237,9 @@ void TestMeasuring::onWorkerFinished(int result, bool stopped) {
         emit statusText(tr("Test measurement done."));
     }
     running_ = false;
+    if (activeTest == this) {
+        activeTest = nullptr;
+    }
     emit finished();
 }
 

@@ -96,6 +96,9 @@ public:
     // Stops polling and waits for the poll in progress; the device is told to cancel.
     void Stop();
     bool Running() const { return running_; }
+    // The test that runs now, of whichever window; one runs at a time, so a
+    // start stops another window's test first.
+    static TestMeasuring* Active();
 
     // The worker's reports, on this object's thread.
     void onPolled(int result);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,6 +31,8 @@ TFMyometerProperties::TFMyometerProperties(DeviceConnection& device, DeviceObtai
       statusMemo_(new QPlainTextEdit(this)),
       gauge_(new QProgressBar(this)),
       deactivate_(new QCheckBox(tr("Deactivate downloaded results in the device"), this)),
+      deactivateInfo_(nullptr),
+      operatorNote_(nullptr),
       downloadButton_(new QPushButton(tr("Download"), this)),
       closeButton_(new QPushButton(tr("Cancel"), this)) {
     setWindowTitle(tr("Download"));
@@ -49,9 +52,10 @@ TFMyometerProperties::TFMyometerProperties(DeviceConnection& device, DeviceObtai
     operatorField_->setObjectName(QStringLiteral("OperatorField"));
     operatorRow->addWidget(operatorField_, 1);
     operatorLayout->addLayout(operatorRow);
-    operatorLayout->addWidget(
+    operatorNote_ =
         new QLabel(tr("Before download please verify ") + tr("if the operator name is correct! "),
-                   operatorPanel_));
+                   operatorPanel_);
+    operatorLayout->addWidget(operatorNote_);
     layout->addWidget(operatorPanel_);
 
     statusMemo_->setReadOnly(true);
@@ -67,6 +71,7 @@ TFMyometerProperties::TFMyometerProperties(DeviceConnection& device, DeviceObtai
     auto* info = new QToolButton(this);
     info->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
     info->setAutoRaise(true);
+    deactivateInfo_ = info;
     checkRow->addWidget(info);
     checkRow->addStretch();
     layout->addLayout(checkRow);
@@ -100,6 +105,15 @@ TFMyometerProperties::TFMyometerProperties(DeviceConnection& device, DeviceObtai
     connect(&controller_, &DownloadController::finished, this, &TFMyometerProperties::onFinished);
 }
 
+void TFMyometerProperties::SetOnboardLayout(bool onboard) {
+    onboard_ = onboard;
+    downloadButton_->setText(onboard ? tr("Fetch") : tr("Download"));
+    deactivate_->setVisible(!onboard);
+    deactivateInfo_->setVisible(!onboard);
+    operatorNote_->setVisible(!onboard);
+    operatorField_->setEnabled(!onboard);
+}
+
 bool TFMyometerProperties::Refresh(DownloadMode mode) {
     LogMessage(QStringLiteral("Opened myometer status window"), mlApp);
     controller_.SetMode(mode);
@@ -108,8 +122,8 @@ bool TFMyometerProperties::Refresh(DownloadMode mode) {
     statusMemo_->clear();
     operatorField_->clear();
     operatorField_->addItems(ReadOperatorNames());
-    deactivate_->setChecked(ReadSetting(keys::uitweaks::ClearDeviceAfterDownload) ==
-                            QLatin1String("1"));
+    deactivate_->setChecked(onboard_ || ReadSetting(keys::uitweaks::ClearDeviceAfterDownload) ==
+                                            QLatin1String("1"));
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const DownloadRefresh found = controller_.Refresh();
@@ -138,6 +152,9 @@ TFMyometerProperties::Result TFMyometerProperties::ShowDownload(DownloadMode mod
         return Cancelled;
     }
     raise();
+    if (onboard_) {
+        QTimer::singleShot(0, this, &TFMyometerProperties::startDownload);
+    }
     const int result = exec();
     LogMessage(QStringLiteral("Myometer status window closed"), mlApp);
     return result == Downloaded || result == Incomplete ? static_cast<Result>(result) : Cancelled;

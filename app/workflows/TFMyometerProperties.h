@@ -31,6 +31,12 @@ public:
 
     DownloadController& Controller() { return controller_; }
 
+    // The onboard edition's layout: "Fetch" instead of "Download", the download
+    // starting as soon as the window shows, the operator fixed and the device's
+    // downloaded results always deactivated, without the check box.
+    void SetOnboardLayout(bool onboard);
+    bool OnboardLayout() const { return onboard_; }
+
     // Refreshes and, when the device holds something, shows the window modally
     // until the download is done or the user closes it.
     Result ShowDownload(DownloadMode mode);
@@ -64,6 +70,9 @@ private:
     QPlainTextEdit* statusMemo_;
     QProgressBar* gauge_;
     QCheckBox* deactivate_;
+    QWidget* deactivateInfo_;
+    QWidget* operatorNote_;
+    bool onboard_ = false;
     QPushButton* downloadButton_;
     QPushButton* closeButton_;
 };

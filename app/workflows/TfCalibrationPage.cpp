@@ -149,6 +149,9 @@ TfCalibrationPage::TfCalibrationPage(DeviceConnection& device, DeviceObtainer ob
     options->addWidget(settingBox(tr("Midpoint blue led"), keys::uitweaks::BlueLed, this));
     options->addWidget(settingBox(tr("Test mode Calibration info"),
                                   keys::uitweaks::TestModeCalibrationInfo, this));
+    palvexOrb_ = settingBox(tr("Palvex Orb"), keys::uitweaks::Kavren, this);
+    palvexOrb_->setObjectName(QStringLiteral("PalvexOrbCheck"));
+    options->addWidget(palvexOrb_);
 
     auto* warnings = new QGroupBox(tr("Measuring warnings"), this);
     auto* warningForm = new QFormLayout(warnings);
@@ -198,6 +201,7 @@ TfCalibrationPage::TfCalibrationPage(DeviceConnection& device, DeviceObtainer ob
 }
 
 void TfCalibrationPage::Load() {
+    palvexOrb_->setChecked(ReadSetting(keys::uitweaks::Kavren) == QLatin1String("1"));
     const QSignalBlocker quiet(standDelay_);
     standDelay_->setValue(settingInt(keys::uitweaks::StandAdjustmentDelay));
     warnings_[0]->setValue(settingInt(keys::meter::SpinExcessiveNoise) / kWarningScale);

@@ -79,7 +79,8 @@ private:
     QSpinBox* standDelay_;
     QSpinBox* warnings_[3];
     QCheckBox* tempOn_;
-    QSpinBox* temps_[4];  // max warning, max shut down, min warning, min shut down
+    QCheckBox* palvexOrb_ = nullptr;  // the onboard edition from the next start
+    QSpinBox* temps_[4];              // max warning, max shut down, min warning, min shut down
 };
 
 }  // namespace palvex

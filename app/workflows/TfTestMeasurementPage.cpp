@@ -1,26 +1,18 @@
 #include "TfTestMeasurementPage.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineSeries>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScatterSeries>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
-#include <algorithm>
 #include <cmath>
 
 #include "DeviceConnection.h"
@@ -42,21 +34,6 @@ int settingInt(const char* key, int fallback) {
     return ok ? value : fallback;
 }
 
-QChartView* chartView(const QString& title, QWidget* parent) {
-    auto* chart = new QChart;
-    chart->setTitle(title);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    auto* view = new QChartView(chart, parent);
-    view->setRenderHint(QPainter::Antialiasing);
-    return view;
-}
-
-void attach(QChart* chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y) {
-    chart->addSeries(series);
-    series->attachAxis(x);
-    series->attachAxis(y);
-}
-
 }  // namespace
 
 TfTestMeasurementPage::TfTestMeasurementPage(DeviceConnection& device, DeviceObtainer obtain,
@@ -71,18 +48,10 @@ TfTestMeasurementPage::TfTestMeasurementPage(DeviceConnection& device, DeviceObt
       testButton_(new QPushButton(tr("Test"), this)),
       showRaw_(new QCheckBox(tr("Raw acceleration signal"), this)),
       showDecoder_(new QCheckBox(tr("Tissue displacement signal"), this)),
-      pages_(new QTabWidget(this)),
-      signalView_(chartView(tr("Test measurement"), this)),
-      spectrumView_(chartView(tr("Spectrum"), this)),
-      raw_(new QLineSeries),
-      smooth_(new QLineSeries),
-      decoder_(new QLineSeries),
-      peakMarks_(new QScatterSeries),
-      spectrumLinear_(new QLineSeries),
-      spectrumLog_(new QLineSeries),
+      graphs_(new TestGraphView(
+          true, {tr("ms"), tr("mG"), tr("Hz"), QString(), tr("Smoothed signal")}, this)),
       status_(new QLabel(tr("Waiting for measuring..."), this)),
-      deviceLabel_(new QLabel(QStringLiteral("Device: SN000000"), this)),
-      footer_(new QLabel(this)) {
+      deviceLabel_(new QLabel(QStringLiteral("Device: SN000000"), this)) {
     setObjectName(QStringLiteral("TestMeasurementPage"));
     tapTime_->setDecimals(0);
     tapTime_->setRange(5, 30);
@@ -117,50 +86,15 @@ TfTestMeasurementPage::TfTestMeasurementPage(DeviceConnection& device, DeviceObt
     }
     side->addStretch();
 
-    pages_->addTab(signalView_, tr("Test measurement"));
-    pages_->addTab(spectrumView_, tr("Spectrum"));
-    auto* graphs = new QVBoxLayout;
-    graphs->addWidget(pages_, 1);
-    footer_->setWordWrap(true);
-    footer_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    graphs->addWidget(footer_);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(side);
-    layout->addLayout(graphs, 1);
-
-    raw_->setName(tr("Raw acceleration signal"));
-    smooth_->setName(tr("Smoothed signal"));
-    decoder_->setName(tr("Tissue displacement signal"));
-    peakMarks_->setName(tr("Peaks"));
-    peakMarks_->setMarkerSize(8);
-    QChart* chart = signalView_->chart();
-    auto* time = new QValueAxis;
-    time->setTitleText(tr("ms"));
-    auto* acceleration = new QValueAxis;
-    acceleration->setTitleText(tr("mG"));
-    chart->addAxis(time, Qt::AlignBottom);
-    chart->addAxis(acceleration, Qt::AlignLeft);
-    for (QAbstractSeries* series :
-         {static_cast<QAbstractSeries*>(raw_), static_cast<QAbstractSeries*>(smooth_),
-          static_cast<QAbstractSeries*>(decoder_), static_cast<QAbstractSeries*>(peakMarks_)}) {
-        attach(chart, series, time, acceleration);
-    }
-    spectrumLinear_->setName(tr("Linear"));
-    spectrumLog_->setName(tr("Logarithmic"));
-    QChart* spectrum = spectrumView_->chart();
-    auto* frequency = new QValueAxis;
-    frequency->setTitleText(tr("Hz"));
-    auto* magnitude = new QValueAxis;
-    spectrum->addAxis(frequency, Qt::AlignBottom);
-    spectrum->addAxis(magnitude, Qt::AlignLeft);
-    attach(spectrum, spectrumLinear_, frequency, magnitude);
-    attach(spectrum, spectrumLog_, frequency, magnitude);
+    layout->addWidget(graphs_, 1);
 
     showRaw_->setChecked(true);
     showDecoder_->setChecked(false);
-    decoder_->setVisible(false);
-    connect(showRaw_, &QCheckBox::toggled, raw_, &QLineSeries::setVisible);
-    connect(showDecoder_, &QCheckBox::toggled, decoder_, &QLineSeries::setVisible);
+    graphs_->SetDecoderVisible(false);
+    connect(showRaw_, &QCheckBox::toggled, graphs_, &TestGraphView::SetRawVisible);
+    connect(showDecoder_, &QCheckBox::toggled, graphs_, &TestGraphView::SetDecoderVisible);
     connect(testButton_, &QPushButton::clicked, this, &TfTestMeasurementPage::onTestClicked);
     connect(print, &QPushButton::clicked, this, &TfTestMeasurementPage::printGraph);
     connect(save, &QPushButton::clicked, this, &TfTestMeasurementPage::saveImage);
@@ -217,8 +151,8 @@ void TfTestMeasurementPage::onTestClicked() {
     for (QLabel* warning : warnings_) {
         warning->hide();
     }
-    footer_->clear();
-    peakMarks_->setVisible(expertMode());
+    graphs_->ClearFooter();
+    graphs_->SetPeaksVisible(expertMode());
     TestMeasuringValues values;
     values.tapTime = static_cast<int>(std::lround(tapTime_->value())) * 10;
     values.delayMs = static_cast<int>(std::lround(delay_->value() * 1000));
@@ -238,57 +172,12 @@ void TfTestMeasurementPage::setRunning(bool running) {
 }
 
 void TfTestMeasurementPage::ShowResult() {
-    samples_ = ReadTestSignal();
-    QList<QPointF> raw, smooth, decoder;
-    for (const TestSample& s : samples_) {
-        raw << QPointF(s.timeMs, s.raw);
-        smooth << QPointF(s.timeMs, s.smooth);
-        decoder << QPointF(s.timeMs, s.decoder);
-    }
-    raw_->replace(raw);
-    smooth_->replace(smooth);
-    decoder_->replace(decoder);
-    peaks_ = FindPeaks(samples_, SmoothValue);
-    QList<QPointF> marks;
-    for (const SignalPeak& peak : peaks_) {
-        marks << QPointF(peak.timeMs, peak.value);
-    }
-    peakMarks_->replace(marks);
-    if (!samples_.empty()) {
-        const auto [low, high] = std::minmax_element(
-            samples_.begin(), samples_.end(),
-            [](const TestSample& a, const TestSample& b) { return a.raw < b.raw; });
-        auto* x = qobject_cast<QValueAxis*>(signalView_->chart()->axes(Qt::Horizontal).first());
-        auto* y = qobject_cast<QValueAxis*>(signalView_->chart()->axes(Qt::Vertical).first());
-        x->setRange(samples_.front().timeMs, samples_.back().timeMs);
-        y->setRange(std::min({low->raw, 0}) - 100, high->raw + 100);
-    }
-
-    const std::vector<SpectrumLine> spectrum = ReadTestSpectrum();
-    spectrumCount_ = static_cast<int>(spectrum.size());
-    QList<QPointF> linear, logarithmic;
-    double smallest = 0, largest = 0;
-    for (const SpectrumLine& line : spectrum) {
-        linear << QPointF(line.frequency, line.linear);
-        logarithmic << QPointF(line.frequency, line.logarithmic);
-        smallest = std::min({smallest, line.linear, line.logarithmic});
-        largest = std::max({largest, line.linear, line.logarithmic});
-    }
-    spectrumLinear_->replace(linear);
-    spectrumLog_->replace(logarithmic);
-    if (!spectrum.empty()) {
-        spectrumView_->chart()
-            ->axes(Qt::Horizontal)
-            .first()
-            ->setRange(spectrum.front().frequency, spectrum.back().frequency);
-        spectrumView_->chart()->axes(Qt::Vertical).first()->setRange(smallest, largest);
-    }
+    graphs_->ShowTap();
 
     const QVariantMap record = ReadTestRecord();
-    footer_->setText(
+    graphs_->SetFooter(
         TestFooter(record, expertMode(),
-                   ReadSetting(keys::uitweaks::TestModeCalibrationInfo) == QLatin1String("1"))
-            .join(QLatin1Char('\n')));
+                   ReadSetting(keys::uitweaks::TestModeCalibrationInfo) == QLatin1String("1")));
     const TestWarnings warnings = WarningsOf(record, settingInt(keys::meter::SpinExcessiveNoise, 0),
                                              settingInt(keys::meter::SpinPlasticDeformation, 0),
                                              settingInt(keys::meter::SpinProbeJump, 0));
@@ -298,15 +187,15 @@ void TfTestMeasurementPage::ShowResult() {
 }
 
 int TfTestMeasurementPage::SampleCount() const {
-    return static_cast<int>(samples_.size());
+    return static_cast<int>(graphs_->Samples().size());
 }
 
 int TfTestMeasurementPage::SpectrumCount() const {
-    return spectrumCount_;
+    return graphs_->SpectrumCount();
 }
 
 QString TfTestMeasurementPage::FooterText() const {
-    return footer_->text();
+    return graphs_->FooterText();
 }
 
 QString TfTestMeasurementPage::StatusText() const {
@@ -314,27 +203,7 @@ QString TfTestMeasurementPage::StatusText() const {
 }
 
 QStringList TfTestMeasurementPage::ExportRows() const {
-    const QString separator = ReadSetting(keys::fntweaks::CSVFieldSeparator);
-    const bool expert = expertMode();
-    QStringList header{QStringLiteral("SamplingSeq"), QStringLiteral("SamplingTime(ms)"),
-                       QStringLiteral("ValueRaw(mG)"), QStringLiteral("ValueSmooth(mG)")};
-    if (expert) {
-        header << QStringLiteral("DecoderSignal");
-    }
-    header << QStringLiteral("PeakSmooth");
-    QStringList rows{header.join(separator)};
-    for (const TestSample& s : samples_) {
-        const auto peak = std::find_if(peaks_.begin(), peaks_.end(),
-                                       [&](const SignalPeak& p) { return p.sample == s.sample; });
-        QStringList cells{QString::number(s.sample), FormatFixed(s.timeMs, 2),
-                          QString::number(s.raw), QString::number(s.smooth)};
-        if (expert) {
-            cells << QString::number(s.decoder);
-        }
-        cells << QString::number(peak != peaks_.end() ? peak->value : 0);
-        rows << cells.join(separator);
-    }
-    return rows;
+    return graphs_->SignalRows(ReadSetting(keys::fntweaks::CSVFieldSeparator), expertMode());
 }
 
 void TfTestMeasurementPage::saveImage() {
@@ -347,14 +216,7 @@ void TfTestMeasurementPage::saveImage() {
 }
 
 bool TfTestMeasurementPage::SaveGraphTo(const QString& path) {
-    auto* view = pages_->currentIndex() == 0 ? signalView_ : spectrumView_;
-    // Written aside and renamed: a failed write leaves an older picture whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !view->grab().save(&file, "JPG") || !file.commit()) {
-        LogMessage(tr("The file \"%1\" can not be written.").arg(path), mlApp, mmErr);
-        return false;
-    }
-    return true;
+    return graphs_->SaveGraphTo(path);
 }
 
 void TfTestMeasurementPage::printGraph() {
@@ -366,12 +228,7 @@ void TfTestMeasurementPage::printGraph() {
 }
 
 void TfTestMeasurementPage::PrintGraph(QPrinter& printer) {
-    auto* view = pages_->currentIndex() == 0 ? signalView_ : spectrumView_;
-    QPainter painter(&printer);
-    const QRect page = painter.viewport();
-    const int marginX = page.width() / 25;
-    const int marginY = page.height() / 25;
-    painter.drawPixmap(page.adjusted(marginX, marginY, -marginX, -marginY), view->grab());
+    graphs_->PrintGraph(printer);
 }
 
 void TfTestMeasurementPage::exportCsv() {
@@ -380,20 +237,10 @@ void TfTestMeasurementPage::exportCsv() {
     if (path.isEmpty()) {
         return;
     }
-    QStringList rows;
-    if (pages_->currentIndex() == 0) {
-        rows = ExportRows();
-    } else {
-        const QString separator = ReadSetting(keys::fntweaks::CSVFieldSeparator);
-        rows << QStringList{QStringLiteral("Frequency"), QStringLiteral("Linear"),
-                            QStringLiteral("Logarithmic")}
-                    .join(separator);
-        for (const SpectrumLine& line : ReadTestSpectrum()) {
-            rows << QStringList{QString::number(line.frequency), QString::number(line.linear),
-                                QString::number(line.logarithmic)}
-                        .join(separator);
-        }
-    }
+    const QStringList rows =
+        graphs_->SignalPageActive()
+            ? ExportRows()
+            : TestGraphView::SpectrumRows(ReadSetting(keys::fntweaks::CSVFieldSeparator));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(rows.join(QStringLiteral("\r\n")).toUtf8() + "\r\n") < 0 || !file.commit()) {

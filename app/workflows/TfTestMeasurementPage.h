@@ -3,19 +3,14 @@
 #include <QWidget>
 
 #include "DeviceRuns.h"
-#include "test_signal.h"
+#include "TestGraphView.h"
 
-class QChart;
-class QChartView;
 class QPrinter;
 class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
-class QLineSeries;
 class QPushButton;
-class QScatterSeries;
 class QSpinBox;
-class QTabWidget;
 
 namespace palvex {
 
@@ -38,7 +33,7 @@ public:
     // The shown tap: its samples, peaks of the smoothed signal, footer lines.
     int SampleCount() const;
     int SpectrumCount() const;
-    const std::vector<SignalPeak>& Peaks() const { return peaks_; }
+    const std::vector<SignalPeak>& Peaks() const { return graphs_->Peaks(); }
     QString FooterText() const;
     QString StatusText() const;
     // The CSV rows of the shown tap (header first).
@@ -67,22 +62,10 @@ private:
     QPushButton* testButton_;
     QCheckBox* showRaw_;
     QCheckBox* showDecoder_;
-    QTabWidget* pages_;
-    QChartView* signalView_;
-    QChartView* spectrumView_;
-    QLineSeries* raw_;
-    QLineSeries* smooth_;
-    QLineSeries* decoder_;
-    QScatterSeries* peakMarks_;
-    QLineSeries* spectrumLinear_;
-    QLineSeries* spectrumLog_;
+    TestGraphView* graphs_;
     QLabel* status_;
     QLabel* deviceLabel_;
-    QLabel* footer_;
     QLabel* warnings_[3];
-    std::vector<TestSample> samples_;
-    std::vector<SignalPeak> peaks_;
-    int spectrumCount_ = 0;
 };
 
 }  // namespace palvex

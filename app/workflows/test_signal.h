@@ -29,6 +29,10 @@ int DecoderValue(const TestSample& sample);
 // The footer lines under the test graphs.
 QStringList TestFooter(const QVariantMap& record, bool expertMode, bool calibrationInfo);
 
+// The onboard edition's footer: the parameters with their names, the battery
+// voltage in mV, the calibration and the sensor's gravity values always.
+QStringList OnboardTestFooter(const QVariantMap& record);
+
 struct TestWarnings {
     bool excessiveNoise = false;
     bool tapTimeTooLong = false;

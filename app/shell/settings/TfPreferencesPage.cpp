@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "log_message.h"
@@ -24,6 +26,16 @@
 using namespace palvex;
 
 namespace {
+
+// An information icon that shows its text in a box.
+QToolButton* infoButton(const QString& name, const QString& text, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(parent->style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    button->setAutoRaise(true);
+    QObject::connect(button, &QToolButton::clicked, [text] { LogMessage(text, mlApp, mmInf); });
+    return button;
+}
 
 QGroupBox* addGroup(QGridLayout* grid, const QString& caption, int row, int column) {
     auto* group = new QGroupBox(caption);
@@ -179,6 +191,14 @@ TfPreferencesPage::TfPreferencesPage(QWidget* parent) : QWidget(parent) {
     enabled->setObjectName(QStringLiteral("EnableAddPerson"));
     addPersonLayout->addWidget(disabled);
     addPersonLayout->addWidget(enabled);
+    addPersonLayout->addWidget(infoButton(
+        QStringLiteral("AddPersonInfo"),
+        tr("Enables to add new Subject in the Device without the Software.\n\rThis function "
+           "should be activated only if the computer for upload is not available!\n\r") +
+            tr("When adding new Subjects in the Device, please write down Subject ID from the "
+               "Device screen and make sure the name and personal data\n\rof added Subjects will "
+               "be available to fill in during the download of the results!"),
+        addPerson));
     subjects->layout()->addWidget(addPerson);
     enabled->setChecked(ReadSetting(keys::protocol::EnableAddPerson) == QLatin1String("1"));
     disabled->setChecked(!enabled->isChecked());
@@ -190,7 +210,15 @@ TfPreferencesPage::TfPreferencesPage(QWidget* parent) : QWidget(parent) {
     fullData->setObjectName(QStringLiteral("PersonsFullDataRequired"));
     fullData->setChecked(ReadSetting(keys::uitweaks::PersonsFullDataRequired) ==
                          QLatin1String("1"));
-    subjects->layout()->addWidget(fullData);
+    auto* fullDataRow = new QHBoxLayout;
+    fullDataRow->addWidget(fullData);
+    fullDataRow->addWidget(infoButton(QStringLiteral("FullDataInfo"),
+                                      tr("Uncheck the checkbox enables to add Subjects with the "
+                                         "first name only. All other subject data fields remain "
+                                         "optional."),
+                                      subjects));
+    fullDataRow->addStretch();
+    static_cast<QBoxLayout*>(subjects->layout())->addLayout(fullDataRow);
     connect(fullData, &QCheckBox::toggled, this, [](bool on) {
         WriteSetting(keys::uitweaks::PersonsFullDataRequired,
                      on ? QStringLiteral("1") : QStringLiteral("0"));

@@ -1,13 +1,16 @@
 // The main window: its commands, its title and the device in its status bar.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -22,11 +25,17 @@
 #include "TFResults.h"
 #include "TMainForm.h"
 #include "TMyBase.h"
+#include "TfCalibrationPage.h"
 #include "TfLocationsPage.h"
 #include "TfPerson.h"
+#include "TfSettingsMenu.h"
+#include "TfTestMeasurementPage.h"
+#include "TfTipOfTheDay.h"
 #include "TfUploadPreparation.h"
 #include "analytics_file.h"
 #include "database_choice.h"
+#include "edition_switch.h"
+#include "log_message.h"
 #include "settings.h"
 #include "settings_keys.h"
 #include "storage_fixture.h"
@@ -348,6 +357,102 @@ TEST_F(MainForm, UploadPreparationOpensOnceAtTheTopAndEnablesUpload) {
     windows.first()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(upload->isEnabled());
+}
+
+TEST_F(MainForm, MaintenanceKeysReachTheCalibrationPageAndTheStandAdjustment) {
+    WriteSetting(keys::uitweaks::ShowCalibrationForm, QStringLiteral("0"));
+    WriteSetting(keys::ComPort::Port, QStringLiteral("ttyACM0"));
+    WriteSetting(keys::uitweaks::StandAdjustmentDelay, QStringLiteral("4"));
+    auto* calibration = form_.findChild<QAction*>(QStringLiteral("acnCalibrationPage"));
+    auto* stand = form_.findChild<QAction*>(QStringLiteral("acnStandAdjustment"));
+    ASSERT_TRUE(calibration && stand);
+    EXPECT_EQ(calibration->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K));
+    EXPECT_EQ(stand->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J));
+
+    // The hidden Calibration item does not hide the page from its key.
+    calibration->trigger();
+    auto* menu = form_.findChild<TfSettingsMenu*>();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isVisible());
+    auto* pages = menu->findChild<QTabWidget*>();
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(pages->currentWidget(), static_cast<QWidget*>(menu->CalibrationPage()));
+
+    stand->trigger();
+    QStringList started;
+    for (const QString& call : library_.Calls()) {
+        if (call.startsWith(QLatin1String("StartTestMeasuring"))) {
+            started << call;
+        }
+    }
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_TRUE(started.front().startsWith(QStringLiteral("StartTestMeasuring 150 4000 ")));
+}
+
+TEST_F(MainForm, TheEditionSwitchAnsweredNoChangesNothing) {
+    int relaunches = 0;
+    SetProgramRelauncher([&relaunches] { return ++relaunches, true; });
+    WriteSetting(keys::uitweaks::Kavren, QStringLiteral("0"));
+    auto* edition = form_.findChild<QAction*>(QStringLiteral("acnEditionSwitch"));
+    ASSERT_TRUE(edition);
+    EXPECT_EQ(edition->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F1));
+    form_.show();
+    edition->trigger();
+    SetProgramRelauncher(nullptr);
+    EXPECT_EQ(sink_.asked,
+              QStringList{QStringLiteral("Do you want to open the software in Orb mode?")});
+    EXPECT_EQ(ReadSetting(keys::uitweaks::Kavren), QStringLiteral("0"));
+    EXPECT_EQ(relaunches, 0);
+    EXPECT_TRUE(form_.isVisible());
+}
+
+TEST_F(MainForm, ClearingShowTipsTurnsTheTipsOff) {
+    WriteSetting(keys::uitweaks::ShowTips, QStringLiteral("1"));
+    TfTipOfTheDay kept(&form_);
+    EXPECT_EQ(kept.windowTitle(), QStringLiteral("Tips and Tricks"));
+    EXPECT_TRUE(kept.ShowOnStartup()->isChecked());
+    const QString first = kept.TipText();
+    kept.NextTip();
+    EXPECT_NE(kept.TipText(), first);
+    kept.accept();
+    EXPECT_EQ(ReadSetting(keys::uitweaks::ShowTips), QStringLiteral("1"));
+
+    TfTipOfTheDay cleared(&form_);
+    cleared.ShowOnStartup()->setChecked(false);
+    cleared.reject();
+    EXPECT_EQ(ReadSetting(keys::uitweaks::ShowTips), QStringLiteral("0"));
+    EXPECT_FALSE(TfTipOfTheDay::WantedAtStartup());
+}
+
+TEST_F(MainForm, ClosingDuringATestStopsItAndLogsTheEnd) {
+    QTemporaryDir logs;
+    const QString logFile = logs.filePath(QStringLiteral("app.log"));
+    WriteSetting(keys::log::app, logFile);
+    WriteSetting(keys::log::format, QStringLiteral("%M"));
+    for (int i = 0; i < 12; ++i) {  // the log reads its cached paths again
+        LogMessage(QString(), 0);
+    }
+    WriteSetting(keys::ComPort::Port, QStringLiteral("ttyACM0"));
+    library_.SetDefault(QStringLiteral("GetDeviceWindow"), kHomeScreen);
+    library_.SetDefault(QStringLiteral("StartTestMeasuring"), 5);
+    library_.SetDefault(QStringLiteral("LookForTestMeasuringEnd"), -1);
+    form_.OpenSettings(TfSettingsMenu::TestMeasurement);
+    auto* page = form_.findChild<TfSettingsMenu*>()->TestMeasurementPage();
+    page->TestButton()->click();
+    ASSERT_TRUE(page->Test().Running());
+
+    form_.close();
+    EXPECT_FALSE(page->Test().Running());
+    EXPECT_EQ(TestMeasuring::Active(), nullptr);
+    EXPECT_TRUE(library_.Calls().contains(QStringLiteral("CancelTestMeasuring 5")));
+    WriteSetting(keys::log::app, QString());
+    QFile file(logFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    const auto close = written.indexOf(QLatin1String("MainFormClose"));
+    const auto end = written.indexOf(QLatin1String("Terminate application"));
+    EXPECT_GE(close, 0);
+    EXPECT_GT(end, close);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The download window end to end: the real library against palvex-emulator on
 // a pseudo-terminal, into a fresh database.
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,30 @@ TEST_F(DownloadWindow, ACableCutLeavesWholeSeriesAndTheNextDownloadCompletesThem
     EXPECT_EQ(download(whole), DownloadOutcome::Complete);
     EXPECT_EQ(count("select count(*) from m66detud_pattern"), 20);
     EXPECT_EQ(count("select count(*) from tulemus"), results_);
+}
+
+TEST_F(DownloadWindow, TheOnboardLayoutFetchesAtOnceAndAlwaysDeactivates) {
+    test::Emulator emulator(fixture_);
+    ASSERT_FALSE(emulator.Port().isEmpty());
+    WriteSetting(keys::ComPort::Port, emulator.Port());
+    WriteSetting(keys::uitweaks::ClearDeviceAfterDownload, QStringLiteral("0"));
+    window_.SetOnboardLayout(true);
+    auto* deactivate = window_.findChild<QCheckBox*>(QStringLiteral("DeactivateCheck"));
+    ASSERT_TRUE(deactivate);
+    EXPECT_EQ(window_.DownloadButton()->text(), QStringLiteral("Fetch"));
+    EXPECT_TRUE(deactivate->isHidden());
+    // Bounds a download that never ends: it is cancelled, and the outcome is not Downloaded.
+    QTimer::singleShot(downloadBudgetMs, &window_, [this] { window_.reject(); });
+
+    EXPECT_EQ(window_.ShowDownload(DownloadMode::Protocol), TFMyometerProperties::Downloaded);
+    EXPECT_TRUE(deactivate->isChecked());
+    EXPECT_EQ(ReadSetting(keys::uitweaks::ClearDeviceAfterDownload), QStringLiteral("0"));
+    EXPECT_EQ(count("select count(*) from m66detud_pattern"), 20);
+    // The device's results were deactivated: nothing is left to download.
+    EXPECT_FALSE(window_.Refresh(DownloadMode::Protocol));
+    EXPECT_EQ(
+        sink_.shown,
+        QStringList{QStringLiteral("There is nothing to download from the connected device.")});
 }
 
 }  // namespace
