@@ -21,6 +21,8 @@ std::span<const Command> Commands() {
          "OUT.pdf]",
          runReport},
         {"accel", "accel --db FILE --result KEY --out FILE.csv", runAccel},
+        {"import", "import --db TARGET SOURCE   (adds the rows of SOURCE that TARGET lacks)",
+         runImport},
     };
     return commands;
 }

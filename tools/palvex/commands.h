@@ -24,5 +24,6 @@ int runResults(const QStringList& arguments);
 int runReport(const QStringList& arguments);
 int runAccel(const QStringList& arguments);
 int runExport(const QStringList& arguments);
+int runImport(const QStringList& arguments);
 
 }  // namespace palvex::cli
