@@ -6,12 +6,14 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 
 #include <functional>
 
 #include "MessageSink.h"
+#include "SqliteFile.h"
 #include "TFMyometerProperties.h"
 #include "TFResults.h"
 #include "TMainForm.h"
@@ -25,6 +27,7 @@
 #include "TfEstimationGraph.h"
 #include "TfExportData.h"
 #include "TfExportSetName.h"
+#include "TfImportDatabase.h"
 #include "TfMergePersons.h"
 #include "TfParameterGraph.h"
 #include "TfPerson.h"
@@ -40,6 +43,8 @@
 #include "number_format.h"
 #include "person_store.h"
 #include "report_windows.h"
+#include "settings.h"
+#include "settings_keys.h"
 
 namespace palvex {
 namespace {
@@ -279,6 +284,22 @@ std::vector<TourStop> tourStops() {
          [](TMainForm& form) -> QWidget* { return shown(new TfExportData({}, &form)); }},
         {QStringLiteral("fAnalyticsInfo"),
          [](TMainForm& form) -> QWidget* { return shown(new TfAnalyticsInfo(&form)); }},
+        {QStringLiteral("fImportDatabase"),
+         [](TMainForm& form) -> QWidget* {
+             // A copy of the demo database stands for a file from another computer;
+             // examining copies it again, so the folder may go when the stop is set.
+             QTemporaryDir folder;
+             const QString source = folder.filePath(QStringLiteral("Other computer.sdf"));
+             QString error;
+             auto current =
+                 SqliteFile::openExisting(ReadSetting(keys::storage::SQLCompactFile), &error);
+             if (!current || !current->backupTo(source, &error)) {
+                 return nullptr;
+             }
+             auto* window = shown(new TfImportDatabase(&form));
+             window->ChooseFile(source);
+             return window;
+         }},
         {QStringLiteral("SettingsDeviceSettings"),
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::DeviceSettings); }},
         {QStringLiteral("SettingsCalibration"),
