@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 #include "MessageSink.h"
@@ -29,13 +30,28 @@ constexpr int refreshAfter = 10;
 std::atomic<MessageSink*> messageSink{nullptr};
 std::atomic<bool> messageLoopEnded{false};
 
+// A kind's log file, kept open between lines: opening, creating the folder and
+// closing for every line cost more than the line itself when each statement of
+// a long database job is logged.
+struct OpenLog {
+    QString path;
+    std::unique_ptr<QFile> file;
+    // The path template, day and folder that `expanded` was made from.
+    QString pathTemplate;
+    QDate day;
+    QString folder;
+    QString expanded;
+};
+
 // The cached settings and the file writes share one lock.
 struct LogState {
     std::mutex lock;
     std::array<QString, pathKeys.size()> paths;
+    std::array<OpenLog, pathKeys.size()> files;
     QString format;
     int refreshCounter = -1;
     QString folder;
+    QString defaultFolder;  // read again with the settings
 };
 
 LogState& state() {
@@ -50,18 +66,33 @@ QString defaultFolder() {
 
 QString formatLine(const QString& format, const QDateTime& now, const QString& line) {
     QString result = format;
-    result.replace(QLatin1String("%D"), now.toString(QStringLiteral("yyyy-MM-dd")));
-    result.replace(QLatin1String("%T"), now.toString(QStringLiteral("HH:mm:ss.zzz")));
+    // Formatted by hand: QDateTime::toString goes through the locale, which costs
+    // more than the rest of a line.
+    const QDate date = now.date();
+    const QTime time = now.time();
+    result.replace(QLatin1String("%D"),
+                   QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day()));
+    result.replace(QLatin1String("%T"),
+                   QString::asprintf("%02d:%02d:%02d.%03d", time.hour(), time.minute(),
+                                     time.second(), time.msec()));
     result.replace(QLatin1String("%M"), line);
     return result;
 }
 
-void appendLine(const QString& path, const QString& line) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        file.write(line.toUtf8() + '\n');
+// Appends the line, opening the file again when the path changed (a new day, a
+// new setting) or the file was closed at a settings refresh. Each line is flushed at once.
+void appendLine(OpenLog& log, const QString& path, const QString& line) {
+    if (!log.file || log.path != path) {
+        log.path = path;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        log.file = std::make_unique<QFile>(path);
+        if (!log.file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+            log.file.reset();
+            return;
+        }
     }
+    log.file->write(line.toUtf8() + '\n');
+    log.file->flush();
 }
 
 }  // namespace
@@ -110,18 +141,28 @@ void writeLogLine(const QString& text, TMyLogTypes kinds, TMyMsgType type) {
     if (log.refreshCounter < 0) {
         for (std::size_t i = 0; i < pathKeys.size(); ++i) {
             log.paths[i] = ReadSetting(QLatin1String(pathKeys[i]));
+            // Opened again at the next line, so a file removed meanwhile comes back.
+            log.files[i].file.reset();
         }
         log.format = ReadSetting(keys::log::format);
+        log.defaultFolder = defaultFolder();
     }
     if (++log.refreshCounter > refreshAfter) {
         log.refreshCounter = -1;
     }
     const QDateTime now = QDateTime::currentDateTime();
-    const QString folder = log.folder.isEmpty() ? defaultFolder() : log.folder;
+    const QString folder = log.folder.isEmpty() ? log.defaultFolder : log.folder;
     for (std::size_t i = 0; i < pathKeys.size(); ++i) {
         if ((kinds & (1u << i)) && !log.paths[i].trimmed().isEmpty()) {
-            appendLine(expandLogPath(log.paths[i], now.date(), folder),
-                       formatLine(log.format, now, line));
+            OpenLog& file = log.files[i];
+            if (file.pathTemplate != log.paths[i] || file.day != now.date() ||
+                file.folder != folder) {
+                file.pathTemplate = log.paths[i];
+                file.day = now.date();
+                file.folder = folder;
+                file.expanded = expandLogPath(file.pathTemplate, file.day, folder);
+            }
+            appendLine(file, file.expanded, formatLine(log.format, now, line));
         }
     }
 }
