@@ -52,6 +52,7 @@ struct LogState {
     int refreshCounter = -1;
     QString folder;
     QString defaultFolder;  // read again with the settings
+    qint64 utcOffsetMs = 0;
 };
 
 LogState& state() {
@@ -70,11 +71,16 @@ QString formatLine(const QString& format, const QDateTime& now, const QString& l
     // more than the rest of a line.
     const QDate date = now.date();
     const QTime time = now.time();
-    result.replace(QLatin1String("%D"),
-                   QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day()));
-    result.replace(QLatin1String("%T"),
-                   QString::asprintf("%02d:%02d:%02d.%03d", time.hour(), time.minute(),
-                                     time.second(), time.msec()));
+    const auto padded = [](int value, int width) {
+        return QString::number(value).rightJustified(width, QLatin1Char('0'));
+    };
+    result.replace(QLatin1String("%D"), padded(date.year(), 4) + QLatin1Char('-') +
+                                            padded(date.month(), 2) + QLatin1Char('-') +
+                                            padded(date.day(), 2));
+    result.replace(QLatin1String("%T"), padded(time.hour(), 2) + QLatin1Char(':') +
+                                            padded(time.minute(), 2) + QLatin1Char(':') +
+                                            padded(time.second(), 2) + QLatin1Char('.') +
+                                            padded(time.msec(), 3));
     result.replace(QLatin1String("%M"), line);
     return result;
 }
@@ -139,18 +145,28 @@ void writeLogLine(const QString& text, TMyLogTypes kinds, TMyMsgType type) {
     LogState& log = state();
     std::lock_guard guard(log.lock);
     if (log.refreshCounter < 0) {
+        QStringList names;
+        for (const char* key : pathKeys) {
+            names << QLatin1String(key);
+        }
+        names << QLatin1String(keys::log::format);
+        const QStringList values = ReadSettings(names);
         for (std::size_t i = 0; i < pathKeys.size(); ++i) {
-            log.paths[i] = ReadSetting(QLatin1String(pathKeys[i]));
+            log.paths[i] = values[static_cast<qsizetype>(i)];
             // Opened again at the next line, so a file removed meanwhile comes back.
             log.files[i].file.reset();
         }
-        log.format = ReadSetting(keys::log::format);
+        log.format = values.back();
         log.defaultFolder = defaultFolder();
+        // Converting every line's time to local time looks up the time zone each
+        // time; the offset is taken at each refresh instead.
+        log.utcOffsetMs = QDateTime::currentDateTime().offsetFromUtc() * qint64{1000};
     }
     if (++log.refreshCounter > refreshAfter) {
         log.refreshCounter = -1;
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(
+        QDateTime::currentMSecsSinceEpoch() + log.utcOffsetMs, Qt::UTC);
     const QString folder = log.folder.isEmpty() ? log.defaultFolder : log.folder;
     for (std::size_t i = 0; i < pathKeys.size(); ++i) {
         if ((kinds & (1u << i)) && !log.paths[i].trimmed().isEmpty()) {
