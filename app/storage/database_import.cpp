@@ -60,6 +60,14 @@ const char* const kDeviceMapSql =
     "where not exists (select 1 from main.myomeeter m where m.myomeeter_id = s.myomeeter_id) "
     "and exists (select 1 from main.myomeeter m where m.regnr = s.regnr);";
 
+// For this connection only: a page cache that holds the tables' indexes while
+// both files are walked, and the write-ahead log copied back into the database
+// once at the end rather than every thousand pages of a large import.
+const char* const kCopySettingsSql =
+    "PRAGMA main.cache_size = -65536;"
+    "PRAGMA import_source.cache_size = -16384;"
+    "PRAGMA wal_autocheckpoint = 0;";
+
 bool isConstraintFailure(int code) {
     return (code & 0xff) == SQLITE_CONSTRAINT;
 }
@@ -93,6 +101,14 @@ public:
             *error = QStringLiteral("Table %1 has no common key").arg(table_);
             return false;
         }
+        // With the same columns in the same order and no key translation, a
+        // table the database in use does not fill yet can be copied whole.
+        wholeCopyPossible_ =
+            targetColumns == sourceColumns &&
+            std::all_of(targetColumns.begin(), targetColumns.end(),
+                        [](const QString& column) { return isSqlIdentifier(column); }) &&
+            table_ != QLatin1String("myomeeter") && table_ != QLatin1String("protokoll");
+        key_ = key;
         QStringList names;
         QStringList values;
         for (const QString& column : targetColumns) {
@@ -103,16 +119,18 @@ public:
             values << valueOf(column);
         }
         const QString source = kSource + QLatin1Char('.') + table_;
+        // Only a key that exists is passed over: any other broken rule (a
+        // reference, a required value) fails the statement.
         QString insert = QStringLiteral(
                              "insert into main.%1 (%2) select %3 from %4 s "
-                             "where s.rowid > ? and s.rowid <= ? and not exists "
-                             "(select 1 from main.%1 m where m.%5 = s.%5)")
+                             "where s.rowid > ? and s.rowid <= ?")
                              .arg(table_, names.join(QStringLiteral(", ")),
-                                  values.join(QStringLiteral(", ")), source, key);
+                                  values.join(QStringLiteral(", ")), source);
         if (table_ == QLatin1String("myomeeter")) {
             insert += QStringLiteral(
                 " and s.myomeeter_id not in (select source from temp.import_device_map)");
         }
+        insert += QStringLiteral(" on conflict (%1) do nothing").arg(key);
         insert_ = db_.prepare(insert, error);
         batch_ = db_.prepare(QStringLiteral("select count(*), max(r) from (select rowid as r "
                                             "from %1 where rowid > ? order by rowid limit ?)")
@@ -160,6 +178,9 @@ public:
         return !rows_->failed();
     }
 
+    bool wholeCopyPossible() const { return wholeCopyPossible_; }
+    const QString& key() const { return key_; }
+
 private:
     bool readColumns(const QString& schema, QStringList* columns, QString* key, QString* error) {
         auto info = db_.prepare(
@@ -200,6 +221,8 @@ private:
 
     SqliteFile& db_;
     QString table_;
+    QString key_;
+    bool wholeCopyPossible_ = false;
     std::unique_ptr<SqliteStatement> insert_;
     std::unique_ptr<SqliteStatement> batch_;
     std::unique_ptr<SqliteStatement> rows_;
@@ -211,8 +234,13 @@ class ImportRun {
 public:
     ImportRun(SqliteFile& db, ImportSummary& summary,
               const std::function<void(const ImportProgress&)>& progress,
-              const std::atomic<bool>& cancel, int batchRows)
-        : db_(db), summary_(summary), progress_(progress), cancel_(cancel), batchRows_(batchRows) {}
+              const std::atomic<bool>& cancel, int batchRows, qint64 wholeTableRows)
+        : db_(db),
+          summary_(summary),
+          progress_(progress),
+          cancel_(cancel),
+          batchRows_(batchRows),
+          wholeTableRows_(wholeTableRows) {}
 
     bool copyTable(ImportProgress& state) {
         QString error;
@@ -224,6 +252,24 @@ public:
         state.rowsDone = 0;
         state.rowCount = *count;
         report(state);
+        if (*count >= wholeTableRows_ && copy.wholeCopyPossible()) {
+            const auto filled = db_.queryText(
+                QStringLiteral("select exists (select 1 from main.%1)").arg(state.table), &error);
+            if (!filled) {
+                return stop(ImportOutcome::Failed, error);
+            }
+            if (*filled == QLatin1String("0")) {
+                if (cancel_.load()) {
+                    return stop(ImportOutcome::Cancelled, {});
+                }
+                if (!copyWhole(copy, state.table, *count)) {
+                    return false;
+                }
+                state.rowsDone = *count;
+                report(state);
+                return true;
+            }
+        }
         qint64 after = std::numeric_limits<qint64>::min();
         for (;;) {
             if (cancel_.load()) {
@@ -247,6 +293,70 @@ public:
     }
 
 private:
+    // A large table that the database in use does not fill yet, in one
+    // statement that SQLite turns into a copy of whole records. That copy
+    // cannot check references, so they are checked right after it, in the same
+    // transaction: rows whose parent is missing are counted, named and removed.
+    bool copyWhole(TableCopy& copy, const QString& table, qint64 rows) {
+        QString error;
+        if (!db_.exec(QStringLiteral("PRAGMA foreign_keys = OFF; BEGIN IMMEDIATE"), &error)) {
+            return restoreReferences(stop(ImportOutcome::Failed, error));
+        }
+        const QString source = kSource + QLatin1Char('.') + table;
+        if (!db_.exec(QStringLiteral("insert into main.%1 select * from %2").arg(table, source),
+                      &error)) {
+            rollback();
+            return restoreReferences(stop(ImportOutcome::Failed, error));
+        }
+        const qint64 inserted = db_.changes();
+        const QString broken =
+            QStringLiteral("select distinct v.rowid from pragma_foreign_key_check('%1', 'main') v")
+                .arg(table);
+        auto orphans =
+            db_.prepare(QStringLiteral("select t.%1 from main.%2 t where t.rowid in (%3)")
+                            .arg(copy.key(), table, broken),
+                        &error);
+        if (!orphans) {
+            rollback();
+            return restoreReferences(stop(ImportOutcome::Failed, error));
+        }
+        orphans->bind({});
+        while (orphans->next()) {
+            noteFailure(table, orphans->int64(0), QStringLiteral("FOREIGN KEY constraint failed"));
+        }
+        if (orphans->failed() ||
+            !db_.exec(QStringLiteral("delete from main.%1 where rowid in (%2)").arg(table, broken),
+                      &error)) {
+            const QString reason = orphans->failed() ? orphans->error() : error;
+            rollback();
+            return restoreReferences(stop(ImportOutcome::Failed, reason));
+        }
+        orphans.reset();
+        const qint64 added = inserted - db_.changes();
+        if (!db_.exec(QStringLiteral("COMMIT"), &error)) {
+            rollback();
+            return restoreReferences(stop(ImportOutcome::Failed, error));
+        }
+        summary_.added += added;
+        summary_.present += rows - inserted;
+        return restoreReferences(true);
+    }
+
+    bool restoreReferences(bool result) {
+        QString error;
+        if (!db_.exec(QStringLiteral("PRAGMA foreign_keys = ON"), &error) && result) {
+            return stop(ImportOutcome::Failed, error);
+        }
+        return result;
+    }
+
+    void noteFailure(const QString& table, qint64 key, const QString& reason) {
+        ++summary_.failed;
+        if (summary_.failures.size() < kFailuresListed) {
+            summary_.failures << QStringLiteral("%1 %2: %3").arg(table).arg(key).arg(reason);
+        }
+    }
+
     bool copyBatch(TableCopy& copy, const QString& table, qint64 after, qint64 last, qint64 rows) {
         QString error;
         if (!db_.exec(QStringLiteral("BEGIN IMMEDIATE"), &error)) {
@@ -288,10 +398,7 @@ private:
                 summary_.added += added;
                 summary_.present += 1 - added;
             } else if (isConstraintFailure(code)) {
-                ++summary_.failed;
-                if (summary_.failures.size() < kFailuresListed) {
-                    summary_.failures << QStringLiteral("%1 %2: %3").arg(table).arg(key).arg(error);
-                }
+                noteFailure(table, key, error);
             } else {
                 summary_.error = error;
                 return false;
@@ -323,6 +430,7 @@ private:
     const std::function<void(const ImportProgress&)>& progress_;
     const std::atomic<bool>& cancel_;
     int batchRows_;
+    qint64 wholeTableRows_;
 };
 
 }  // namespace
@@ -435,7 +543,8 @@ QStringList DatabaseImport::OverviewLines() const {
 }
 
 ImportSummary DatabaseImport::Run(const std::function<void(const ImportProgress&)>& progress,
-                                  const std::atomic<bool>& cancel, int batchRows) {
+                                  const std::atomic<bool>& cancel, int batchRows,
+                                  qint64 wholeTableRows) {
     ImportSummary summary;
     QString error;
     if (!Ready()) {
@@ -446,6 +555,7 @@ ImportSummary DatabaseImport::Run(const std::function<void(const ImportProgress&
     std::unique_ptr<SqliteStatement> attach =
         db ? db->prepare(QStringLiteral("attach database ? as ") + kSource, &error) : nullptr;
     if (!attach || !attach->bind(copyPath_).run() ||
+        !db->exec(QString::fromUtf8(kCopySettingsSql), &error) ||
         !db->exec(QString::fromUtf8(kDeviceMapSql), &error)) {
         summary.error = attach && attach->failed() ? attach->error() : error;
         return summary;
@@ -454,7 +564,7 @@ ImportSummary DatabaseImport::Run(const std::function<void(const ImportProgress&
         db->queryText(QStringLiteral("select count(*) from temp.import_device_map"), &error);
     summary.devicesJoined = joined ? joined->toLongLong() : 0;
 
-    ImportRun run(*db, summary, progress, cancel, std::max(1, batchRows));
+    ImportRun run(*db, summary, progress, cancel, std::max(1, batchRows), wholeTableRows);
     ImportProgress state;
     state.tableCount = static_cast<int>(ImportOrder().size());
     for (const ImportTable& table : ImportOrder()) {

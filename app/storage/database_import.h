@@ -68,6 +68,9 @@ QStringList ImportSummaryLines(const ImportSummary& summary);
 class DatabaseImport {
 public:
     static constexpr int kBatchRows = 5000;
+    // A table of at least this many rows that the database in use does not fill
+    // yet is copied whole, in one statement, rather than in batches.
+    static constexpr qint64 kWholeTableRows = 20000;
 
     explicit DatabaseImport(const QString& targetPath);
     ~DatabaseImport();
@@ -85,9 +88,10 @@ public:
 
     // Copies the examined file's rows. May run on a worker thread (it opens
     // connections of its own); progress is called on that thread, and cancel is
-    // looked at between batches of batchRows rows.
+    // looked at between batches of batchRows rows (and before a whole table).
     ImportSummary Run(const std::function<void(const ImportProgress&)>& progress,
-                      const std::atomic<bool>& cancel, int batchRows = kBatchRows);
+                      const std::atomic<bool>& cancel, int batchRows = kBatchRows,
+                      qint64 wholeTableRows = kWholeTableRows);
 
 private:
     QString targetPath_;

@@ -52,12 +52,13 @@ protected:
     }
 
     ImportSummary import(const QString& source, int batchRows = DatabaseImport::kBatchRows,
-                         const std::function<void(const ImportProgress&)>& progress = {}) {
+                         const std::function<void(const ImportProgress&)>& progress = {},
+                         qint64 wholeTableRows = DatabaseImport::kWholeTableRows) {
         DatabaseImport engine(target_);
         QString message;
         EXPECT_EQ(engine.Examine(source, &message), DatabaseImport::Examined::Ready)
             << message.toStdString();
-        return engine.Run(progress, cancel_, batchRows);
+        return engine.Run(progress, cancel_, batchRows, wholeTableRows);
     }
 
     QTemporaryDir folder_;
@@ -169,28 +170,44 @@ TEST_F(DatabaseImportTest, CancelledMidTableKeepsWholeBatchesAndSecondRunComplet
     EXPECT_EQ(stopped.added + second.added, import(source_).added);
 }
 
+// Both ways of copying a table: in batches, and whole into a table the target
+// does not fill yet (whose references are checked after the copy).
 TEST_F(DatabaseImportTest, RowWithBrokenReferenceIsReportedAsFailed) {
-    makeFresh(target_);
     test::makeSmallFixtureDatabase(source_);
     // A result of a series that exists in neither file, written past the reference check.
     execSql(source_,
             QStringLiteral("PRAGMA foreign_keys = OFF;"
                            "insert into tulemus (tulemus_id, m66detud_pattern, "
                            "profiil_patternis, aeg) values (195, 999, 140, '2026-01-05');"));
+    const struct {
+        const char* name;
+        qint64 wholeTableRows;
+    } rows[] = {{"in batches", DatabaseImport::kWholeTableRows}, {"whole tables", 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        target_ = folder_.filePath(QString::fromUtf8(row.name) + QStringLiteral(".sdf"));
+        makeFresh(target_);
 
-    const ImportSummary summary = import(source_);
+        const ImportSummary summary =
+            import(source_, DatabaseImport::kBatchRows, {}, row.wholeTableRows);
 
-    EXPECT_EQ(summary.outcome, ImportOutcome::CompletedWithFailures);
-    EXPECT_EQ(summary.failed, 1);
-    ASSERT_EQ(summary.failures.size(), 1);
-    EXPECT_TRUE(summary.failures[0].startsWith(QStringLiteral("tulemus 195: FOREIGN KEY")))
-        << summary.failures[0].toStdString();
-    const QStringList lines = ImportSummaryLines(summary);
-    EXPECT_FALSE(lines.contains(QStringLiteral("Import of data successfully completed.")));
-    EXPECT_EQ(lines.first(), QStringLiteral("Import of data failed!"));
-    // The good rows of the same batch and of the later tables are added.
-    EXPECT_EQ(count(target_, QStringLiteral("select count(*) from tulemus")), QStringLiteral("3"));
-    EXPECT_EQ(count(target_, QStringLiteral("select count(*) from graafik")), QStringLiteral("1"));
+        EXPECT_EQ(summary.outcome, ImportOutcome::CompletedWithFailures);
+        EXPECT_EQ(summary.failed, 1);
+        ASSERT_EQ(summary.failures.size(), 1);
+        EXPECT_TRUE(summary.failures[0].startsWith(QStringLiteral("tulemus 195: FOREIGN KEY")))
+            << summary.failures[0].toStdString();
+        const QStringList lines = ImportSummaryLines(summary);
+        EXPECT_FALSE(lines.contains(QStringLiteral("Import of data successfully completed.")));
+        EXPECT_EQ(lines.first(), QStringLiteral("Import of data failed!"));
+        // The good rows of the same table and of the later tables are added.
+        EXPECT_EQ(count(target_, QStringLiteral("select group_concat(tulemus_id) from (select "
+                                                "tulemus_id from tulemus order by 1)")),
+                  QStringLiteral("190,191,192"));
+        EXPECT_EQ(count(target_, QStringLiteral("select count(*) from graafik")),
+                  QStringLiteral("1"));
+        EXPECT_EQ(count(target_, QStringLiteral("select count(*) from pragma_foreign_key_check")),
+                  QStringLiteral("0"));
+    }
 }
 
 TEST_F(DatabaseImportTest, DeviceKnownInBothBySerialEndsAsOneRow) {
