@@ -65,23 +65,49 @@ QString defaultFolder() {
         .filePath(QStringLiteral("logs"));
 }
 
+// One pass over the format, formatting the time by hand: QDateTime::toString
+// goes through the locale, and replacing each placeholder in turn copies the
+// whole line each time, which cost more than writing it when every statement
+// of a long database job is logged.
 QString formatLine(const QString& format, const QDateTime& now, const QString& line) {
-    QString result = format;
-    // Formatted by hand: QDateTime::toString goes through the locale, which costs
-    // more than the rest of a line.
     const QDate date = now.date();
     const QTime time = now.time();
-    const auto padded = [](int value, int width) {
-        return QString::number(value).rightJustified(width, QLatin1Char('0'));
+    QString result;
+    result.reserve(format.size() + line.size() + 32);
+    const auto padded = [&result](int value, int width) {
+        const QString digits = QString::number(value);
+        for (qsizetype i = digits.size(); i < width; ++i) {
+            result += QLatin1Char('0');
+        }
+        result += digits;
     };
-    result.replace(QLatin1String("%D"), padded(date.year(), 4) + QLatin1Char('-') +
-                                            padded(date.month(), 2) + QLatin1Char('-') +
-                                            padded(date.day(), 2));
-    result.replace(QLatin1String("%T"), padded(time.hour(), 2) + QLatin1Char(':') +
-                                            padded(time.minute(), 2) + QLatin1Char(':') +
-                                            padded(time.second(), 2) + QLatin1Char('.') +
-                                            padded(time.msec(), 3));
-    result.replace(QLatin1String("%M"), line);
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar next = i + 1 < format.size() ? format[i + 1] : QChar();
+        if (format[i] != QLatin1Char('%')) {
+            result += format[i];
+        } else if (next == QLatin1Char('D')) {
+            padded(date.year(), 4);
+            result += QLatin1Char('-');
+            padded(date.month(), 2);
+            result += QLatin1Char('-');
+            padded(date.day(), 2);
+            ++i;
+        } else if (next == QLatin1Char('T')) {
+            padded(time.hour(), 2);
+            result += QLatin1Char(':');
+            padded(time.minute(), 2);
+            result += QLatin1Char(':');
+            padded(time.second(), 2);
+            result += QLatin1Char('.');
+            padded(time.msec(), 3);
+            ++i;
+        } else if (next == QLatin1Char('M')) {
+            result += line;
+            ++i;
+        } else {
+            result += format[i];
+        }
+    }
     return result;
 }
 
@@ -118,14 +144,24 @@ void setMessageLoopEnded(bool ended) {
 }
 
 QString composeLogLine(const QString& text, TMyLogTypes kinds, TMyMsgType type) {
-    QStringList names;
+    QString line;
+    line.reserve(text.size() + 48);
+    line += QLatin1Char('[');
+    bool first = true;
     for (std::size_t i = 0; i < kindNames.size(); ++i) {
         if (kinds & (1u << i)) {
-            names << QLatin1String(kindNames[i]);
+            if (!first) {
+                line += QLatin1String(", ");
+            }
+            line += QLatin1String(kindNames[i]);
+            first = false;
         }
     }
-    return QLatin1Char('[') + names.join(QStringLiteral(", ")) + QStringLiteral("] [") +
-           QLatin1String(typeNames[static_cast<std::size_t>(type)]) + QStringLiteral("] ") + text;
+    line += QLatin1String("] [");
+    line += QLatin1String(typeNames[static_cast<std::size_t>(type)]);
+    line += QLatin1String("] ");
+    line += text;
+    return line;
 }
 
 QString expandLogPath(const QString& pathTemplate, const QDate& day, const QString& folder) {
