@@ -309,30 +309,40 @@ private:
             return restoreReferences(stop(ImportOutcome::Failed, error));
         }
         const qint64 inserted = db_.changes();
-        const QString broken =
-            QStringLiteral("select distinct v.rowid from pragma_foreign_key_check('%1', 'main') v")
-                .arg(table);
-        auto orphans =
-            db_.prepare(QStringLiteral("select t.%1 from main.%2 t where t.rowid in (%3)")
-                            .arg(copy.key(), table, broken),
-                        &error);
-        if (!orphans) {
+        // The check walks the whole table, so it runs once; the few orphans it
+        // finds are then removed one by one.
+        auto orphans = db_.prepare(
+            QStringLiteral("select t.rowid, t.%1 from main.%2 t where t.rowid in (select "
+                           "v.rowid from pragma_foreign_key_check('%2', 'main') v)")
+                .arg(copy.key(), table),
+            &error);
+        auto remove =
+            db_.prepare(QStringLiteral("delete from main.%1 where rowid = ?").arg(table), &error);
+        if (!orphans || !remove) {
             rollback();
             return restoreReferences(stop(ImportOutcome::Failed, error));
         }
+        std::vector<qint64> orphanRows;
         orphans->bind({});
         while (orphans->next()) {
-            noteFailure(table, orphans->int64(0), QStringLiteral("FOREIGN KEY constraint failed"));
+            orphanRows.push_back(orphans->int64(0));
+            noteFailure(table, orphans->int64(1), QStringLiteral("FOREIGN KEY constraint failed"));
         }
-        if (orphans->failed() ||
-            !db_.exec(QStringLiteral("delete from main.%1 where rowid in (%2)").arg(table, broken),
-                      &error)) {
-            const QString reason = orphans->failed() ? orphans->error() : error;
-            rollback();
-            return restoreReferences(stop(ImportOutcome::Failed, reason));
+        bool removed = !orphans->failed();
+        error = orphans->error();
+        for (qint64 row : orphanRows) {
+            if (removed && !remove->bind({row}).run()) {
+                removed = false;
+                error = remove->error();
+            }
         }
         orphans.reset();
-        const qint64 added = inserted - db_.changes();
+        remove.reset();
+        if (!removed) {
+            rollback();
+            return restoreReferences(stop(ImportOutcome::Failed, error));
+        }
+        const qint64 added = inserted - static_cast<qint64>(orphanRows.size());
         if (!db_.exec(QStringLiteral("COMMIT"), &error)) {
             rollback();
             return restoreReferences(stop(ImportOutcome::Failed, error));
