@@ -56,17 +56,37 @@ void useSettingsFile(const QString& path) {
     settingsFile = path;
 }
 
-QString ReadSetting(const QString& key) {
+namespace {
+
+// The stored value, the default stored first when the key is missing.
+QString readFrom(QSettings& store, const QString& key) {
     const SplitKey split = splitKey(key);
     if (split.name.isEmpty()) {
         return {};
     }
-    auto store = openStore();
     const QString address = storeKey(split);
-    if (!store->contains(address)) {
-        store->setValue(address, DefaultSetting(split.section, split.name));
+    if (!store.contains(address)) {
+        store.setValue(address, DefaultSetting(split.section, split.name));
     }
-    return store->value(address).toString();
+    return store.value(address).toString();
+}
+
+}  // namespace
+
+QString ReadSetting(const QString& key) {
+    if (splitKey(key).name.isEmpty()) {
+        return {};
+    }
+    return readFrom(*openStore(), key);
+}
+
+QStringList ReadSettings(const QStringList& keys) {
+    auto store = openStore();
+    QStringList values;
+    for (const QString& key : keys) {
+        values << readFrom(*store, key);
+    }
+    return values;
 }
 
 QString ReadSettingIfPresent(const QString& key) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -22,6 +23,8 @@ void useSettingsFile(const QString& path);
 
 // The stored value; when the key has none yet, its default is stored first.
 QString ReadSetting(const QString& key);
+// ReadSetting of several keys through one opening of the store, in the keys' order.
+QStringList ReadSettings(const QStringList& keys);
 // The stored value, or empty text; stores nothing.
 QString ReadSettingIfPresent(const QString& key);
 // Stores the value, creating its section when needed.

@@ -35,6 +35,7 @@
 #include "TfCalibrationPage.h"
 #include "TfCommunForm.h"
 #include "TfDeviceSettingsPage.h"
+#include "TfImportDatabase.h"
 #include "TfLocationsPage.h"
 #include "TfPerson.h"
 #include "TfTipOfTheDay.h"
@@ -156,6 +157,23 @@ void TMainForm::createRibbon() {
     auto* selectDatabase = addCommand(QStyle::SP_DriveHDIcon, tr("Select Database"),
                                       "acnSelectDatabase", QKeySequence(Qt::CTRL | Qt::Key_B));
     connect(selectDatabase, &QAction::triggered, this, &TMainForm::selectDatabase);
+    auto* importDatabase = addCommand(QStyle::SP_DialogOpenButton, tr("Import database"),
+                                      "acnImportDatabase", QKeySequence(Qt::CTRL | Qt::Key_M));
+    connect(importDatabase, &QAction::triggered, this, [this] {
+        TfImportDatabase window(this);
+        const QString path = window.AskForFile();
+        if (path.isEmpty()) {
+            return;
+        }
+        window.ChooseFile(path);
+        // The import adds rows the results window would not show until reopened.
+        if (auto* results = mdiArea_->findChild<TFResults*>(QStringLiteral("FResults"))) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(results->parentWidget())) {
+                sub->close();
+            }
+        }
+        window.exec();
+    });
     auto* userManual = addCommand(QStyle::SP_DialogHelpButton, tr("User Manual"), "acnUserManual",
                                   QKeySequence(Qt::Key_F1));
     connect(userManual, &QAction::triggered, this, &TMainForm::openUserManual);
@@ -208,7 +226,7 @@ void TMainForm::createRibbon() {
     ribbon->addWidget(
         new RibbonGroup(tr("Measurement result"), {results, exportExcel, exportCsv}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Data"), {newPattern, newPerson}, ribbon));
-    ribbon->addWidget(new RibbonGroup(tr("Databases"), {selectDatabase}, ribbon));
+    ribbon->addWidget(new RibbonGroup(tr("Databases"), {selectDatabase, importDatabase}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("User Manual & About"), {userManual, about}, ribbon));
     ribbon->addWidget(new RibbonGroup(tr("Publications"), {publications}, ribbon));
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 
@@ -17,6 +18,7 @@
 
 #include "DeviceConnection.h"
 #include "MessageSink.h"
+#include "SqliteFile.h"
 #include "TAboutBox.h"
 #include "TFMyometerProperties.h"
 #include "TFResults.h"
@@ -32,6 +34,7 @@
 #include "TfEstimationGraph.h"
 #include "TfExportData.h"
 #include "TfExportSetName.h"
+#include "TfImportDatabase.h"
 #include "TfMainKavren.h"
 #include "TfMergePersons.h"
 #include "TfMuscle.h"
@@ -57,6 +60,8 @@
 #include "pattern_store.h"
 #include "person_store.h"
 #include "report_windows.h"
+#include "settings.h"
+#include "settings_keys.h"
 #include "update_version.h"
 
 namespace palvex {
@@ -392,6 +397,22 @@ std::vector<TourStop> tourStops() {
          [](TMainForm& form) -> QWidget* { return shown(new TfExportData({}, &form)); }},
         {QStringLiteral("fAnalyticsInfo"),
          [](TMainForm& form) -> QWidget* { return shown(new TfAnalyticsInfo(&form)); }},
+        {QStringLiteral("fImportDatabase"),
+         [](TMainForm& form) -> QWidget* {
+             // A copy of the demo database stands for a file from another computer;
+             // examining copies it again, so the folder may go when the stop is set.
+             QTemporaryDir folder;
+             const QString source = folder.filePath(QStringLiteral("Other computer.sdf"));
+             QString error;
+             auto current =
+                 SqliteFile::openExisting(ReadSetting(keys::storage::SQLCompactFile), &error);
+             if (!current || !current->backupTo(source, &error)) {
+                 return nullptr;
+             }
+             auto* window = shown(new TfImportDatabase(&form));
+             window->ChooseFile(source);
+             return window;
+         }},
         {QStringLiteral("SettingsDeviceSettings"),
          [](TMainForm& form) { return settingsPage(form, TfSettingsMenu::DeviceSettings); }},
         {QStringLiteral("SettingsCalibration"),

@@ -72,6 +72,74 @@ bool SqliteFile::exec(const QString& sql, QString* error) {
     return true;
 }
 
+std::unique_ptr<SqliteStatement> SqliteFile::prepare(const QString& sql, QString* error) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        *error = lastError(db_);
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteStatement>(new SqliteStatement(db_, statement));
+}
+
+qint64 SqliteFile::changes() const {
+    return sqlite3_changes64(db_);
+}
+
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(statement_);
+}
+
+SqliteStatement& SqliteStatement::bind(std::initializer_list<qint64> values) {
+    sqlite3_reset(statement_);
+    int index = 1;
+    for (qint64 value : values) {
+        sqlite3_bind_int64(statement_, index++, value);
+    }
+    code_ = 0;
+    error_.clear();
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bind(const QString& text) {
+    sqlite3_reset(statement_);
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(statement_, 1, utf8.constData(), static_cast<int>(utf8.size()),
+                      SQLITE_TRANSIENT);
+    code_ = 0;
+    error_.clear();
+    return *this;
+}
+
+bool SqliteStatement::next() {
+    const int result = sqlite3_step(statement_);
+    code_ = result == SQLITE_ROW || result == SQLITE_DONE ? result : sqlite3_extended_errcode(db_);
+    if (failed()) {
+        error_ = lastError(db_);
+        // A failed step leaves the statement to be reset before its next use.
+        sqlite3_reset(statement_);
+    }
+    return result == SQLITE_ROW;
+}
+
+bool SqliteStatement::failed() const {
+    return code_ != SQLITE_OK && code_ != SQLITE_ROW && code_ != SQLITE_DONE;
+}
+
+bool SqliteStatement::run() {
+    while (next()) {
+    }
+    return !failed();
+}
+
+qint64 SqliteStatement::int64(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
+
+QString SqliteStatement::text(int column) const {
+    return QString::fromUtf8(
+        reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)));
+}
+
 std::optional<QString> SqliteFile::queryText(const QString& sql, QString* error) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {

@@ -35,6 +35,7 @@ TMyBase::TMyBase()
 }
 
 TMyBase::~TMyBase() {
+    forgetStatements();
     QSqlDatabase::database(connectionName_, false).close();
     QSqlDatabase::removeDatabase(connectionName_);
 }
@@ -56,6 +57,7 @@ bool TMyBase::OpenFile(const QString& path) {
     if (!onOwnThread()) {
         return false;
     }
+    forgetStatements();
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     db.close();
     // mode=rw opens an existing file only: a missing file is an error, not a new database.
@@ -93,6 +95,7 @@ void TMyBase::applyConnectionSettings(const QSqlDatabase& db) {
 
 void TMyBase::Close() {
     if (onOwnThread()) {
+        forgetStatements();
         QSqlDatabase::database(connectionName_, false).close();
     }
 }
@@ -115,6 +118,32 @@ QSqlDatabase TMyBase::database() const {
         return {};
     }
     return QSqlDatabase::database(connectionName_, false);
+}
+
+QSqlQuery* TMyBase::preparedStatement(const QString& sql, QString* error) {
+    if (!onOwnThread()) {
+        *error = QStringLiteral("The connection belongs to another thread");
+        return nullptr;
+    }
+    if (const auto found = statements_.constFind(sql); found != statements_.constEnd()) {
+        return found->get();
+    }
+    // A program uses a few dozen different statements; texts built with varying
+    // column lists must not grow the store without bound.
+    constexpr qsizetype kMaxStatements = 64;
+    if (statements_.size() >= kMaxStatements) {
+        statements_.clear();
+    }
+    auto query = std::make_shared<QSqlQuery>(QSqlDatabase::database(connectionName_, false));
+    if (!query->prepare(sql)) {
+        *error = query->lastError().text();
+        return nullptr;
+    }
+    return statements_.insert(sql, std::move(query))->get();
+}
+
+void TMyBase::forgetStatements() {
+    statements_.clear();
 }
 
 }  // namespace palvex

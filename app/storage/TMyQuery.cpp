@@ -1,8 +1,9 @@
 #include "TMyQuery.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 #include "TMyBase.h"
 #include "variant_values.h"
@@ -10,8 +11,17 @@
 namespace palvex {
 
 bool isSqlIdentifier(const QString& name) {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return identifier.match(name).hasMatch();
+    // Checked for every column of every statement, so by hand rather than by a regular expression.
+    const auto letter = [](QChar c) {
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+               (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('_');
+    };
+    if (name.isEmpty() || !letter(name.front())) {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [&](QChar c) {
+        return letter(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    });
 }
 
 TMyQuery::TMyQuery(const QString& tableName, TMyBase* connection, const char* className)
@@ -52,10 +62,14 @@ bool TMyQuery::prepare(QSqlQuery& query) const {
         ErrorReport(query.lastError().text(), QStringLiteral("SQL Execution failed"));
         return false;
     }
-    for (const QVariant& value : values_) {
-        query.addBindValue(toBindValue(value));
-    }
+    bindValues(query);
     return true;
+}
+
+void TMyQuery::bindValues(QSqlQuery& query) const {
+    for (qsizetype i = 0; i < values_.size(); ++i) {
+        query.bindValue(static_cast<int>(i), toBindValue(values_[i]));
+    }
 }
 
 }  // namespace palvex

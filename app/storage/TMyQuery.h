@@ -34,6 +34,8 @@ protected:
     QSqlDatabase database() const;
     // Prepares the statement on the connection and binds its values.
     bool prepare(QSqlQuery& query) const;
+    // Binds the values to the placeholders of a prepared query, replacing earlier ones.
+    void bindValues(QSqlQuery& query) const;
 
     TMyBase* connection_;
     QString tableName_;

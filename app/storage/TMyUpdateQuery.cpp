@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "TMyBase.h"
 #include "log_message.h"
 #include "new_id.h"
 
@@ -105,15 +106,24 @@ int TMyUpdateQuery::Execute(bool detectInsertId) {
     logged.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     LogMessage(QStringLiteral("SQL-data: ") + logged, mlData);
 
-    QSqlQuery query(database());
-    if (!prepare(query)) {
+    QString error;
+    QSqlQuery* query = connection_->preparedStatement(statement(), &error);
+    if (!query) {
+        ErrorReport(error, QStringLiteral("SQL Execution failed"));
         return execFailed;
     }
-    if (!query.exec()) {
-        ErrorReport(query.lastError().text(), QStringLiteral("SQL Execution failed"));
+    bindValues(*query);
+    const bool executed = query->exec();
+    if (!executed) {
+        ErrorReport(query->lastError().text(), QStringLiteral("SQL Execution failed"));
+    } else {
+        rowsAffected_ = query->numRowsAffected();
+    }
+    // Resets the statement, so that it holds nothing of the database until its next use.
+    query->finish();
+    if (!executed) {
         return execFailed;
     }
-    rowsAffected_ = query.numRowsAffected();
     TMyParameter* key = params_.KeyParameter();
     if (detectInsertId && key && pendingId_ != -1 && IsInsert()) {
         lastInsertedId_ = pendingId_;

@@ -24,6 +24,8 @@ std::span<const Command> Commands() {
         {"protocol",
          "protocol new --db FILE --operator NAME [--place TEXT] --subject KEY... --pattern KEY...",
          runProtocol},
+        {"import", "import --db TARGET SOURCE   (adds the rows of SOURCE that TARGET lacks)",
+         runImport},
     };
     return commands;
 }

@@ -25,5 +25,6 @@ int runReport(const QStringList& arguments);
 int runAccel(const QStringList& arguments);
 int runExport(const QStringList& arguments);
 int runProtocol(const QStringList& arguments);
+int runImport(const QStringList& arguments);
 
 }  // namespace palvex::cli

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <sys/resource.h>
+
 #include "TMyBase.h"
 #include "TMyUpdateQuery.h"
 #include "cli_output.h"
@@ -22,14 +24,36 @@ double perSecond(int rows, qint64 nanoseconds) {
     return nanoseconds > 0 ? rows * 1e9 / static_cast<double>(nanoseconds) : 0.0;
 }
 
-// Elapsed nanoseconds of the inserts through TMyUpdateQuery, or -1.
-qint64 queryLayerInserts(const QString& path, int rows) {
+// Processor time (user + system) of this process, or of its finished children,
+// in nanoseconds: unlike the elapsed time it does not grow when other work
+// shares the machine.
+qint64 cpuNanoseconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return (static_cast<qint64>(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000000000 +
+           (static_cast<qint64>(usage.ru_utime.tv_usec) + usage.ru_stime.tv_usec) * 1000;
+}
+
+struct Timing {
+    qint64 elapsed = -1;
+    qint64 cpu = -1;
+};
+
+QString rate(int rows, const Timing& timing) {
+    return QStringLiteral("%1 rows/s (processor time: %2 rows/s)")
+        .arg(perSecond(rows, timing.elapsed), 0, 'f', 0)
+        .arg(perSecond(rows, timing.cpu), 0, 'f', 0);
+}
+
+// The time of the inserts through TMyUpdateQuery; elapsed -1 on failure.
+Timing queryLayerInserts(const QString& path, int rows) {
     TMyBase connection;
     if (!connection.OpenFile(path) || !connection.database().transaction()) {
-        return -1;
+        return {};
     }
     QElapsedTimer timer;
     timer.start();
+    const qint64 cpuStart = cpuNanoseconds(RUSAGE_SELF);
     for (int row = 0; row < rows; ++row) {
         TMyUpdateQuery insert(QStringLiteral("valik"), &connection);
         insert.Params().Add(QStringLiteral("id"), -1, true);
@@ -37,18 +61,20 @@ qint64 queryLayerInserts(const QString& path, int rows) {
         insert.Params().Add(QStringLiteral("sisemine_vaartus"), rowText(row));
         insert.ComposeStatement();
         if (insert.Execute(true) != 1) {
-            return -1;
+            return {};
         }
     }
-    const bool committed = connection.database().commit();
-    return committed ? timer.nsecsElapsed() : -1;
+    if (!connection.database().commit()) {
+        return {};
+    }
+    return {timer.nsecsElapsed(), cpuNanoseconds(RUSAGE_SELF) - cpuStart};
 }
 
-// Elapsed nanoseconds of the sqlite3 shell running the same inserts, or -1.
-qint64 shellInserts(const QString& path, const QString& scriptPath, int rows) {
+// The time of the sqlite3 shell running the same inserts; elapsed -1 on failure.
+Timing shellInserts(const QString& path, const QString& scriptPath, int rows) {
     QFile script(scriptPath);
     if (!script.open(QIODevice::WriteOnly)) {
-        return -1;
+        return {};
     }
     script.write("BEGIN;\n");
     for (int row = 0; row < rows; ++row) {
@@ -65,11 +91,12 @@ qint64 shellInserts(const QString& path, const QString& scriptPath, int rows) {
     shell.setStandardInputFile(scriptPath);
     QElapsedTimer timer;
     timer.start();
+    const qint64 cpuStart = cpuNanoseconds(RUSAGE_CHILDREN);
     shell.start(QStringLiteral("sqlite3"), {path});
     if (!shell.waitForFinished(-1) || shell.exitCode() != 0) {
-        return -1;
+        return {};
     }
-    return timer.nsecsElapsed();
+    return {timer.nsecsElapsed(), cpuNanoseconds(RUSAGE_CHILDREN) - cpuStart};
 }
 
 }  // namespace
@@ -83,18 +110,16 @@ bool runInsertBench(const QString& folder, int rows, QTextStream& out) {
         out << "cannot create the databases: " << error << Qt::endl;
         return false;
     }
-    const qint64 layer = queryLayerInserts(layerPath, rows);
-    const qint64 shell = shellInserts(shellPath, dir.filePath(QStringLiteral("bench.sql")), rows);
+    const Timing layer = queryLayerInserts(layerPath, rows);
+    const Timing shell = shellInserts(shellPath, dir.filePath(QStringLiteral("bench.sql")), rows);
     out << "rows " << rows << '\n'
-        << "query layer  "
-        << (layer < 0 ? QStringLiteral("failed")
-                      : QString::number(perSecond(rows, layer), 'f', 0) + QStringLiteral(" rows/s"))
+        << "query layer  " << (layer.elapsed < 0 ? QStringLiteral("failed") : rate(rows, layer))
         << '\n'
         << "sqlite3 shell "
-        << (shell < 0 ? QStringLiteral("failed (is sqlite3 installed?)")
-                      : QString::number(perSecond(rows, shell), 'f', 0) + QStringLiteral(" rows/s"))
+        << (shell.elapsed < 0 ? QStringLiteral("failed (is sqlite3 installed?)")
+                              : rate(rows, shell))
         << Qt::endl;
-    return layer >= 0 && shell >= 0;
+    return layer.elapsed >= 0 && shell.elapsed >= 0;
 }
 
 namespace cli {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,20 @@ TEST_F(LogMessageTest, LinesReachTheFilesOfTheirKinds) {
     EXPECT_TRUE(sink_.shown.empty());
     // mlDebug has no file: the folder holds the three files above only.
     EXPECT_EQ(QDir(folder_.filePath(QStringLiteral("logs"))).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(LogMessageTest, FormatPlacesDateTimeAndLineAndKeepsOtherText) {
+    WriteSetting(QStringLiteral("log.format"), QStringLiteral("%D %T 100% %M %X"));
+    flushCache();
+    LogMessage(QStringLiteral("50% done %D"), mlApp);
+    const QStringList lines = fileLines(today("app"));
+    ASSERT_EQ(lines.size(), 1);
+    static const QRegularExpression shape(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}) \\d{2}:\\d{2}:\\d{2}\\.\\d{3} 100% \\[mlApp\\] "
+                       "\\[mmNth\\] 50% done %D %X$"));
+    const QRegularExpressionMatch match = shape.match(lines[0]);
+    ASSERT_TRUE(match.hasMatch()) << lines[0].toStdString();
+    EXPECT_EQ(match.captured(1), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 TEST_F(LogMessageTest, BoxIsShownBeforeTheLineIsWritten) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -324,6 +325,22 @@ TEST_F(MainForm, AFinishedDownloadOpensTheResults) {
     // A second download brings the same window forward with its lists read again.
     emit form_.DownloadWindow()->downloadFinished(0);
     EXPECT_EQ(form_.findChildren<TFResults*>().size(), 1);
+}
+
+TEST_F(MainForm, ImportDatabaseAsksForTheFileFirstAndCancelOpensNothing) {
+    auto* import = form_.findChild<QAction*>(QStringLiteral("acnImportDatabase"));
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(import->toolTip(), QStringLiteral("Import database (Ctrl+M)"));
+    QString dialogTitle;
+    QTimer::singleShot(0, [&dialogTitle] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialogTitle = dialog->windowTitle();
+        dialog->close();
+    });
+    import->trigger();
+    EXPECT_EQ(dialogTitle, QStringLiteral("Select database"));
+    EXPECT_EQ(form_.findChild<QDialog*>(QStringLiteral("fImportDatabase")), nullptr);
 }
 
 }  // namespace
