@@ -115,8 +115,9 @@ const std::vector<DefaultSettingRow>& DefaultSettings() {
         {"report", "MainReportFileName", "..\\MyRep\\MyReports.rav"},
         {"report", "AnalyticsFile", ""},
 
-        {"update", "ServiceUrl",
-         "https://update.velorantis.com/PalvexUpgrade/GetPalvexUpgrade.php"},
+        // Off until a site sets its update service: the request carries the operator's
+        // name and the device serial, and an offered package is checked by size only.
+        {"update", "ServiceUrl", ""},
         {"update", "InternetTestUrl", "https://www.velorantis.com/"},
         {"update", "PublicationsUrl", "https://www.velorantis.com/palvex/publications"},
         {"update", "WebSiteUrl", "https://www.velorantis.com/"},

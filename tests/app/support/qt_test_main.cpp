@@ -11,7 +11,6 @@
 
 #include "log_message.h"
 #include "settings.h"
-#include "settings_keys.h"
 
 #ifdef PALVEX_TEST_WIDGETS
 #include "PalvexApplication.h"
@@ -34,9 +33,6 @@ public:
                 .replace(QLatin1Char('/'), QLatin1Char('_')));
         QFile::remove(file);
         palvex::useSettingsFile(file);
-        // No test reaches the maker's update service: the check stays off unless
-        // a test points it at a loopback server.
-        palvex::WriteSetting(QString::fromLatin1(palvex::keys::update::ServiceUrl), QString());
     }
 
 private:
