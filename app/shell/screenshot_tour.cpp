@@ -257,20 +257,13 @@ QWidget* onboardTest(TMainForm& form) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->PrepareToShow();
     window->show();
-    // The end of the previous stop's test may still be waiting on the line, and
-    // each start then ends at once: a few more tries.
-    bool tapped = false;
-    QObject::connect(&window->Test(), &TestMeasuring::tapMeasured, window,
-                     [&tapped] { tapped = true; });
-    for (int attempt = 0; attempt < 4 && !tapped; ++attempt) {
-        QEventLoop tap;
-        QObject::connect(&window->Test(), &TestMeasuring::tapMeasured, &tap, &QEventLoop::quit);
-        QObject::connect(&window->Test(), &TestMeasuring::finished, &tap, &QEventLoop::quit);
-        QTimer::singleShot(kTapBudgetMs, &tap, &QEventLoop::quit);
-        window->OnTestClicked();
-        if (window->Test().Running()) {
-            tap.exec();
-        }
+    QEventLoop tap;
+    QObject::connect(&window->Test(), &TestMeasuring::tapMeasured, &tap, &QEventLoop::quit);
+    QObject::connect(&window->Test(), &TestMeasuring::finished, &tap, &QEventLoop::quit);
+    QTimer::singleShot(kTapBudgetMs, &tap, &QEventLoop::quit);
+    window->OnTestClicked();
+    if (window->Test().Running()) {
+        tap.exec();
     }
     return window;
 }

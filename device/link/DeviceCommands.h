@@ -19,8 +19,18 @@ public:
     // ParseError when the reply lacks the value byte.
     int getDeviceWindow();
 
+    // The end notice of an earlier (cancelled) test arrives before this start's
+    // reply; it is dropped so that it does not end the new test. A tap that arrives before
+    // the reply is kept.
     uint8_t startTest(const Pattern::Profile& profile) {
-        return m_link.exchangeMessage(FrameType::CmdStartTest, profile).code;
+        const uint8_t code = m_link.exchangeMessage(FrameType::CmdStartTest, profile).code;
+        m_link.dropKeptCompletions(isTestEnd);
+        return code;
+    }
+    // Whether a completion frame says that the device ended its test.
+    static bool isTestEnd(const Frame& frame) {
+        return frame.type == FrameType::EvtTestState && frame.payload.size() >= 2 &&
+               frame.payload[1] == 0;
     }
     uint8_t cancelTest(uint64_t uid) { return raw(FrameType::CmdCancelTest, uid); }
     uint8_t startCalibration() { return raw(FrameType::CmdStartCalibration, kCalibrationValue); }

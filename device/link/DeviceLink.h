@@ -47,6 +47,12 @@ public:
     // The next frame of any type, completion frames kept by earlier exchanges first.
     Frame receiveAny();
 
+    // Forgets the kept completion frames for which `stale` is true.
+    template <class Predicate>
+    void dropKeptCompletions(Predicate stale) {
+        std::erase_if(m_pendingCompletions, stale);
+    }
+
     Reply exchange(FrameType type, std::span<const uint8_t> payload = {});
     Reply exchangeValue(FrameType type, uint64_t value);
 

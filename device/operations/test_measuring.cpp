@@ -102,8 +102,7 @@ int32_t lookForTestMeasuringEnd(DeviceCommands& device, const std::string& datab
     try {
         Frame frame = device.awaitCompletion();
         for (;; frame = device.awaitCompletion()) {
-            if (frame.type == FrameType::EvtTestState && frame.payload.size() >= 2 &&
-                frame.payload[1] == 0) {
+            if (DeviceCommands::isTestEnd(frame)) {
                 return kTestEnded;
             }
             if (frame.type == FrameType::EvtTestResult) {

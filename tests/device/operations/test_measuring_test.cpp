@@ -41,7 +41,8 @@ TEST(TestMeasuring, ThreeTapsThenTheEnd) {
     }
     EXPECT_EQ(results, (std::vector<int32_t>{1, 1, 1, -10}));
 
-    const double fs = static_cast<double>(count(database, "select samplfreq from test_measurement"));
+    const double fs =
+        static_cast<double>(count(database, "select samplfreq from test_measurement"));
     ASSERT_GT(fs, 0);
     EXPECT_EQ(count(database, "select count(*) from test_measurement"), 1);
     EXPECT_EQ(count(database, "select count(*) from raw_graph"), 1280);
@@ -70,7 +71,8 @@ TEST(TestMeasuring, LowestHighestFrequencyKeepsOneBinAndDecoderIsStored) {
 TEST(TestMeasuring, RotationChoiceTurnsDetectionOff) {
     TestDatabase database;
     Database(database.path())
-        .execute("update valik set sisemine_vaartus = 'false' where liik = 'device_rotate_control'");
+        .execute(
+            "update valik set sisemine_vaartus = 'false' where liik = 'device_rotate_control'");
     EmulatorProcess emulator(testRun(1));
     ConnectedDevice device(emulator, database.path());
     ASSERT_EQ(PalvexDeviceStartTestMeasuring(*device, 1500, 1000, 0, 0, 0, 0), 1);
@@ -85,6 +87,19 @@ TEST(TestMeasuring, TapArrivingDuringTheStartIsNotLost) {
     ASSERT_EQ(PalvexDeviceStartTestMeasuring(*device, 1500, 1000, 0, 0, 0, 0), 1);
     EXPECT_EQ(PalvexDeviceLookForTestMeasuringEnd(*device, 1000, 500), 1);
     EXPECT_EQ(count(database, "select count(*) from raw_graph"), 1280);
+}
+
+// A cancelled test's end notice, read while the next start awaits its reply, belongs to the
+// cancelled test: the new test must not end with it.
+TEST(TestMeasuring, ACancelledTestsEndDoesNotEndTheNextTest) {
+    TestDatabase database;
+    EmulatorProcess emulator(testRun(3));
+    ConnectedDevice device(emulator, database.path());
+    ASSERT_EQ(PalvexDeviceStartTestMeasuring(*device, 1500, 1000, 0, 0, 0, 0), 1);
+    ASSERT_EQ(PalvexDeviceLookForTestMeasuringEnd(*device, 1000, 500), 1);
+    ASSERT_EQ(PalvexDeviceCancelTestMeasuring(*device, 1, 0), 0);
+    ASSERT_EQ(PalvexDeviceStartTestMeasuring(*device, 1500, 1000, 0, 0, 0, 0), 1);
+    EXPECT_EQ(PalvexDeviceLookForTestMeasuringEnd(*device, 1000, 500), 1);
 }
 
 TEST(TestMeasuring, RefusedStartAndCancel) {
@@ -190,8 +205,8 @@ TEST(TestTap, PureToneHasItsSpectrumPeakAtItsFrequency) {
     const double fs = 4000;
     std::vector<int> samples(1280);
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<int>(
-            std::lround(20 + 500 * std::sin(2 * std::numbers::pi * 25 * static_cast<double>(i) / fs)));
+        samples[i] = static_cast<int>(std::lround(
+            20 + 500 * std::sin(2 * std::numbers::pi * 25 * static_cast<double>(i) / fs)));
     }
     Result result;
     result.set_uid(1);
@@ -202,8 +217,8 @@ TEST(TestTap, PureToneHasItsSpectrumPeakAtItsFrequency) {
     ProcessedTap tap = processTestTap(result);
     ASSERT_EQ(tap.graph.size(), 1280u);
     const auto& m = tap.spectrum.magnitude;
-    const std::size_t peak = static_cast<std::size_t>(
-        std::max_element(m.begin() + 1, m.end()) - m.begin());
+    const std::size_t peak =
+        static_cast<std::size_t>(std::max_element(m.begin() + 1, m.end()) - m.begin());
     EXPECT_NEAR(tap.spectrum.frequency[peak], 25.0, fs / 16384);
 }
 
