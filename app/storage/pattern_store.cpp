@@ -6,6 +6,7 @@
 
 #include "DbTransaction.h"
 #include "bound_query.h"
+#include "choice_word_sql.h"
 #include "dbtime.h"
 #include "new_id.h"
 #include "variant_values.h"
@@ -107,23 +108,21 @@ std::optional<PatternRow> LoadPattern(qint64 id) {
 
 std::vector<PatternEntry> LoadPatternEntries(qint64 patternId) {
     QSqlQuery query = MainConnectionQuery();
-    if (!RunBound(query, "pattern entries",
-                  "select e.profiil_patternis_id, e.profiil, e.indeks, e.graafikuga, e.taptime, "
-                  "e.delay, e.interval, e.showfrequency, e.showdecrement, e.showstiffness, "
-                  "e.showcreepability, e.showrelaxation, l.lihas_id, l.nimetus, m.nimetus, "
-                  "(select valimine_vaartus from valik where liik = 'profiil_asend' "
-                  "and sisemine_vaartus = cast(p.asend as text)), "
-                  "(select valimine_vaartus from valik where liik = 'profiil_kehapool' "
-                  "and sisemine_vaartus = cast(p.kehapool as text)), "
-                  "(select valimine_vaartus from valik where liik = 'profiil_asukoht' "
-                  "and sisemine_vaartus = cast(p.asukoht as text)), "
-                  "(select valimine_vaartus from valik where liik = 'profiil_seisund' "
-                  "and sisemine_vaartus = cast(p.seisund as text)) "
-                  "from profiil_patternis e join profiil p on p.profiil_id = e.profiil "
-                  "join lihas l on l.lihas_id = p.lihas "
-                  "left join materjaligrupp m on m.materjaligrupp_id = l.materjaligrupp "
-                  "where e.pattern = ? order by e.indeks, e.profiil_patternis_id",
-                  {patternId})) {
+    static const QByteArray sql =
+        (QStringLiteral("select e.profiil_patternis_id, e.profiil, e.indeks, e.graafikuga, "
+                        "e.taptime, e.delay, e.interval, e.showfrequency, e.showdecrement, "
+                        "e.showstiffness, e.showcreepability, e.showrelaxation, l.lihas_id, "
+                        "l.nimetus, m.nimetus, ") +
+         ChoiceWordSql("profiil_asend", "p.asend") + QStringLiteral(", ") +
+         ChoiceWordSql("profiil_kehapool", "p.kehapool") + QStringLiteral(", ") +
+         ChoiceWordSql("profiil_asukoht", "p.asukoht") + QStringLiteral(", ") +
+         ChoiceWordSql("profiil_seisund", "p.seisund") +
+         QStringLiteral(" from profiil_patternis e join profiil p on p.profiil_id = e.profiil "
+                        "join lihas l on l.lihas_id = p.lihas "
+                        "left join materjaligrupp m on m.materjaligrupp_id = l.materjaligrupp "
+                        "where e.pattern = ? order by e.indeks, e.profiil_patternis_id"))
+            .toUtf8();
+    if (!RunBound(query, "pattern entries", sql.constData(), {patternId})) {
         return {};
     }
     std::vector<PatternEntry> entries;
