@@ -2,12 +2,12 @@
 #include <cmath>
 
 #include "TMeasureList.h"
-#include "domain_database.h"
+#include "fixture_database.h"
 
 namespace palvex {
 namespace {
 
-using Series = test::DomainDatabase;
+using Series = test::FixtureDatabase;
 
 QList<qint64> ids(const TMeasureList& list) {
     QList<qint64> result;

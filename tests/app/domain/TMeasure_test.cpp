@@ -1,12 +1,12 @@
 // Single measurements against the small fixture database.
 #include "TMeasure.h"
-#include "domain_database.h"
+#include "fixture_database.h"
 #include "settings.h"
 
 namespace palvex {
 namespace {
 
-using Measures = test::DomainDatabase;
+using Measures = test::FixtureDatabase;
 
 TEST_F(Measures, AMeasurementLoadsWithItsLinksEntryAndDirection) {
     TMeasure measure;

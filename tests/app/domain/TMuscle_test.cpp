@@ -2,12 +2,12 @@
 #include <QSet>
 
 #include "TMuscProfile.h"
-#include "domain_database.h"
+#include "fixture_database.h"
 
 namespace palvex {
 namespace {
 
-using DomainObjects = test::DomainDatabase;
+using DomainObjects = test::FixtureDatabase;
 
 TEST_F(DomainObjects, AnObjectLoadsWithItsMaterialGroup) {
     TMuscle muscle;

@@ -2,7 +2,7 @@
 // the diagnosis note, groups and the merge of subjects, on real database files.
 #include <gtest/gtest.h>
 
-#include "domain_database.h"
+#include "fixture_database.h"
 #include "person_editor.h"
 #include "settings.h"
 
@@ -90,10 +90,10 @@ TEST(PersonValidation, BodyMassIndex) {
     EXPECT_DOUBLE_EQ(BodyMassIndex(80, 0), 0) << "no height, no index";
 }
 
-class PersonEditing : public test::DomainDatabase {
+class PersonEditing : public test::FixtureDatabase {
 protected:
     void SetUp() override {
-        DomainDatabase::SetUp();
+        FixtureDatabase::SetUp();
         WriteSetting(QStringLiteral("uitweaks.PersonsFullDataRequired"), QStringLiteral("1"));
     }
     int propertiesRows(qint64 person) const {

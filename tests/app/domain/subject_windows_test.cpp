@@ -18,7 +18,7 @@
 #include "TfMergePersons.h"
 #include "TfPerson.h"
 #include "TfPersonGroups.h"
-#include "domain_database.h"
+#include "fixture_database.h"
 #include "settings.h"
 
 namespace palvex {
@@ -27,10 +27,10 @@ namespace {
 // How long a shown window may take to become active on the offscreen platform.
 constexpr int kActivationBudgetMs = 5000;
 
-class SubjectWindows : public test::DomainDatabase {
+class SubjectWindows : public test::FixtureDatabase {
 protected:
     void SetUp() override {
-        DomainDatabase::SetUp();
+        FixtureDatabase::SetUp();
         WriteSetting(QStringLiteral("uitweaks.PersonsFullDataRequired"), QStringLiteral("1"));
     }
     template <class T>

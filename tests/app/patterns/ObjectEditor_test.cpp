@@ -4,14 +4,14 @@
 
 #include "ObjectEditor.h"
 #include "PatternComposer.h"
-#include "domain_database.h"
+#include "fixture_database.h"
 
 namespace palvex {
 namespace {
 
 using test::execSql;
 
-class Objects : public test::DomainDatabase {
+class Objects : public test::FixtureDatabase {
 protected:
     int count(const QString& sql) const { return value(sql).toInt(); }
 };

@@ -8,7 +8,7 @@
 #include "PatternComposer.h"
 #include "PatternEntryModel.h"
 #include "RecordingSink.h"
-#include "domain_database.h"
+#include "fixture_database.h"
 #include "pattern_groups.h"
 #include "settings.h"
 
@@ -26,7 +26,7 @@ ProfileChoice choice(std::vector<int> postures, std::vector<int> sides,
     return {std::move(postures), std::move(sides), std::move(locations), std::move(states), false};
 }
 
-class Composer : public test::DomainDatabase {
+class Composer : public test::FixtureDatabase {
 protected:
     // A new advanced-mode pattern holding the entries of the choice.
     void compose(const ProfileChoice& entries) {

@@ -18,14 +18,14 @@
 #include "TfMuscle.h"
 #include "TfPatternComposer.h"
 #include "TfPatternGroups.h"
-#include "domain_database.h"
+#include "fixture_database.h"
 #include "pattern_store.h"
 #include "settings.h"
 
 namespace palvex {
 namespace {
 
-using Windows = test::DomainDatabase;
+using Windows = test::FixtureDatabase;
 using Box = TfPatternComposer::BoxGroup;
 
 TEST_F(Windows, ComposerEnablesItsCommandsAndAsksBeforeLosingChanges) {

@@ -1,29 +1,16 @@
 // The lists of deleted rows and their restore.
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "DeletedItemsModel.h"
 #include "RecordingSink.h"
-#include "TMyBase.h"
+#include "fixture_database.h"
 #include "storage_fixture.h"
 
 namespace palvex {
 namespace {
 
-class DeletedItems : public testing::Test {
-protected:
-    void SetUp() override {
-        test::makeSmallFixtureDatabase(path_);
-        ASSERT_TRUE(database_.OpenFile(path_));
-        PalvexDBConn = &database_;
-    }
-    void TearDown() override { PalvexDBConn = nullptr; }
-
-    QTemporaryDir folder_;
-    QString path_ = folder_.filePath(QStringLiteral("deleted.sdf"));
-    TMyBase database_;
-};
+using DeletedItems = test::FixtureDatabase;
 
 TEST_F(DeletedItems, EachListShowsItsDeletedRows) {
     const struct {

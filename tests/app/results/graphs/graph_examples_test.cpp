@@ -1,29 +1,16 @@
 // The measurements the screenshot tour finds for each graph, on the small
 // fixture database.
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include "TMyBase.h"
+#include "fixture_database.h"
 #include "graph_examples.h"
 #include "storage_fixture.h"
 
 namespace palvex {
 namespace {
 
-class GraphExamples : public testing::Test {
-protected:
-    void SetUp() override {
-        test::makeSmallFixtureDatabase(path_);
-        ASSERT_TRUE(database_.OpenFile(path_));
-        PalvexDBConn = &database_;
-    }
-    void TearDown() override { PalvexDBConn = nullptr; }
-
-    QTemporaryDir folder_;
-    QString path_ = folder_.filePath(QStringLiteral("examples.sdf"));
-    TMyBase database_;
-};
+using GraphExamples = test::FixtureDatabase;
 
 TEST_F(GraphExamples, AResultWithGraphNeedsPoints) {
     EXPECT_FALSE(FirstResultWithGraph()) << "graph 200 has no points yet";

@@ -10,7 +10,7 @@
 namespace palvex::test {
 
 // The small fixture database, opened as PalvexDBConn for each test.
-class DomainDatabase : public testing::Test {
+class FixtureDatabase : public testing::Test {
 protected:
     void SetUp() override {
         makeSmallFixtureDatabase(path_);
@@ -21,7 +21,7 @@ protected:
     QString value(const QString& sql) const { return queryRows(path_, sql).at(0).at(0); }
 
     QTemporaryDir folder_;
-    QString path_ = folder_.filePath(QStringLiteral("domain.sdf"));
+    QString path_ = folder_.filePath(QStringLiteral("fixture.sdf"));
     TMyBase database_;
 };
 
