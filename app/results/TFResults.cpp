@@ -35,7 +35,6 @@
 #include "result_readings.h"
 #include "settings.h"
 #include "settings_keys.h"
-#include "window_state.h"
 
 using namespace palvex;
 
@@ -611,12 +610,6 @@ void TFResults::refresh() {
     QTableView* grid = activeGrid();
     if (grid->model()->rowCount() > 0) {
         grid->setCurrentIndex(grid->model()->index(0, 0));
-        // Without a stored layout the columns fit the first rows the grid gets.
-        if (!fitted_.contains(grid) &&
-            !LoadGridLayout(FormName(), grid->objectName()).has_value()) {
-            RestoreFieldSize(grid);
-        }
-        fitted_.insert(grid);
     }
     updateActions();
 }

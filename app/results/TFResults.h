@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -156,7 +155,6 @@ private:
     Reference lastReferenceValues_;
     qint64 referenceSeriesId_ = 0;
     QString profileText_;
-    QSet<QTableView*> fitted_;
 
     palvex::ResultsModel* results_;
     palvex::SeriesModel* series_;
