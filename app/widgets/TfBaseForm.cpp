@@ -77,7 +77,9 @@ void TfBaseForm::StoreWindowState() {
         palvex::WriteWindowGeometry(FormName(), bounds->geometry());
     }
     for (const KeptGrid& entry : grids_) {
-        if (entry.grid->model()) {
+        // A grid closed before it showed any row has columns fitted to their captions
+        // only; keeping that would stop the columns fitting the rows of the next opening.
+        if (entry.grid->model() && entry.grid->model()->rowCount() > 0) {
             palvex::SaveGridLayout(FormName(), entry.name,
                                    entry.grid->horizontalHeader()->saveState());
         }

@@ -88,6 +88,20 @@ TEST(TfBaseForm, ColumnsFitTheFirstRowsToArrive) {
     EXPECT_GT(grid->columnWidth(0), emptyWidth);
 }
 
+TEST(TfBaseForm, AGridClosedEmptyKeepsNoLayout) {
+    {
+        TfBaseForm form(QStringLiteral("FEmptyCloseTest"));
+        QStringListModel model;
+        auto* grid = new QTableView(&form);
+        grid->setModel(&model);
+        form.KeepGridLayout(grid, QStringLiteral("SGrid"));
+        form.show();
+        form.close();
+    }
+    EXPECT_FALSE(palvex::LoadGridLayout(QStringLiteral("FEmptyCloseTest"), QStringLiteral("SGrid"))
+                     .has_value());
+}
+
 TEST(TfFieldChooser, RefusesToHideEveryColumn) {
     palvex::test::RecordingSink sink;
     GridWindow window(QStringLiteral("FChooserTest"));
